@@ -1,0 +1,38 @@
+#include "platform/Timing.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace tavo {
+namespace {
+
+double scaleFromEnvironment() {
+    bool ok = false;
+    const double value = qEnvironmentVariable("TAVO_TIME_SCALE").toDouble(&ok);
+    return ok && value > 0.0 && value <= 1.0 ? value : 1.0;
+}
+
+std::atomic<double>& scaleSetting() {
+    static std::atomic<double> factor{scaleFromEnvironment()};
+    return factor;
+}
+
+} // namespace
+
+double Timing::scale() { return scaleSetting().load(); }
+
+void Timing::setScale(double factor) { scaleSetting().store(factor > 0.0 && factor <= 1.0 ? factor : 1.0); }
+
+std::chrono::milliseconds Timing::scaled(std::chrono::milliseconds duration) {
+    if (duration.count() <= 0)
+        return std::chrono::milliseconds{0};
+    const auto ms = static_cast<long long>(std::llround(static_cast<double>(duration.count()) * scale()));
+    return std::chrono::milliseconds{std::max(1LL, ms)};
+}
+
+void Timing::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(scaled(duration)); }
+
+} // namespace tavo
