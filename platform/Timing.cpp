@@ -1,5 +1,6 @@
 #include "platform/Timing.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <algorithm>
 #include <atomic>
