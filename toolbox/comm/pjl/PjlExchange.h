@@ -14,6 +14,8 @@ public:
 
     QString Frame(const QString& command);
     bool SetReplyText(const QString& text, bool clearFirst);
+    // Stores a reply text without parsing it (the USB transport parses on request).
+    void StoreReplyText(const QString& text) { replyText_ = text; }
     bool ParseReply();
     void ClearItems() { items_.clear(); }
     const PjlReplyItems& Items() const { return items_; }
