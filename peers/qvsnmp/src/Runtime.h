@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qvsnmp {
+
+// net-snmp as shipped by Debian is built without its reentrant locks: every call into it that touches the
+// library's shared state (sessions, USM users, engine times) happens under this one lock. The first call
+// also initialises net-snmp, once for the process.
+std::unique_lock<std::mutex> lockNetSnmp();
+
+// Settings read from the environment at every call, so that tests can point the library at their agents.
+// QVSNMP_PORT: UDP port used instead of the one asked for (requests and discovery).
+int effectivePort(int requested);
+// QVSNMP_DISCOVERY_HOSTS: comma-separated unicast hosts that discovery asks instead of broadcasting.
+std::vector<std::string> discoveryHosts();
+// QVSNMP_TIMEOUT_SCALE: factor (0 < f <= 1) applied to every time-out; never below 1 ms.
+std::chrono::milliseconds scaledTimeout(std::int32_t milliseconds);
+
+} // namespace qvsnmp
