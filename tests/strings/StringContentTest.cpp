@@ -99,17 +99,14 @@ TEST_P(StringContent, EnglishIdsLieInTheDeliverablesRanges) {
     }
 }
 
-// A translated language must have every English id, no other id, and per id the same placeholders in the
-// same order and the same number of accelerators. An empty file stands for a language not yet translated.
-TEST_P(StringContent, TranslatedLanguagesMatchEnglishIdsPlaceholdersAndAccelerators) {
+// Every language must have every English id, no other id, and per id the same placeholders in the same order
+// and the same number of accelerators: a missing text would show as empty, a lost %s would shift arguments.
+TEST_P(StringContent, EveryLanguageMatchesEnglishIdsPlaceholdersAndAccelerators) {
     const auto english = StringTables::table(GetParam().prefix, englishLanguageId);
     ASSERT_NE(english, nullptr);
     for (const StringLanguage& language : stringLanguages) {
         const auto translated = StringTables::table(GetParam().prefix, language.languageId);
         ASSERT_NE(translated, nullptr) << language.fileStem;
-        if (translated->isEmpty()) {
-            continue;
-        }
         const std::string where = std::string(GetParam().name) + "/" + language.fileStem;
         EXPECT_EQ(translated->ids(), english->ids()) << where << ": not the same ids as English";
         for (const int id : english->ids()) {
