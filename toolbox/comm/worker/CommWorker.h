@@ -1,0 +1,52 @@
+#pragma once
+
+#include "toolbox/comm/worker/CommRequest.h"
+#include "toolbox/comm/worker/KeepAlive.h"
+
+#include <QString>
+#include <mutex>
+#include <optional>
+
+namespace tavo::toolbox {
+
+// One run of the communication worker for a request, on the request's worker thread.
+class CommWorker {
+public:
+    explicit CommWorker(CommRequest& request);
+    void Run();
+
+    // Answers of the panel-lock check besides 0 (go on) and the readiness results.
+    static constexpr int PanelLockUnanswered = -1;
+    static constexpr int PanelLockNoPassword = -2;
+
+private:
+    int Job();
+    bool WaitForProgressWindow();
+    bool CheckModel();
+    int PanelLockCheck();
+    std::optional<int> PresentRememberedPassword();
+    int AskForPassword();
+
+    int RunExchange();
+    int Restart();
+    int SendFileJob();
+    int SendWhenReady(const QString& command, quint32 statusOption);
+    int WaitReady(quint32 statusOption);
+    void UnreadableStatus(int* answer);
+    bool ReadReplies(bool clear);
+    bool SendUnderLock(const QString& command);
+
+    bool IsUsb() const;
+    bool OwnsConnection() const;
+    bool Flag(quint32 flag) const { return (request_.flags & flag) != 0; }
+    std::mutex& SendLock() { return request_.sharedSendLock ? *request_.sharedSendLock : ownSendLock_; }
+    void Advance();
+    void StartKeepAlive();
+
+    CommRequest& request_;
+    PrinterConnection& connection_;
+    std::mutex ownSendLock_;
+    KeepAlive keepAlive_;
+};
+
+} // namespace tavo::toolbox
