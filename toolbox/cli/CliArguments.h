@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+namespace tavo::toolbox::cli {
+
+// Exit code for a command line that cannot be used (BSD EX_USAGE); job result codes are all below it.
+inline constexpr int UsageExitCode = 64;
+
+enum class Action { Exchange, SendFile, Model, Status, Help };
+
+struct CliOptions {
+    Action action = Action::Help;
+    QString target;
+    int connectionType = 0; // 1 USB, 2 network
+    QString command;        // Exchange: the unescaped PJL text; SendFile: the path
+    QString secondCommand;
+    quint32 flags = 0;
+    bool flagsGiven = false;
+    quint32 statusOption = 0;
+    int delayMs = 0;
+};
+
+struct UsageError {
+    QString message;
+};
+
+// Parses the arguments after the program name.
+std::variant<CliOptions, UsageError> ParseArguments(const QStringList& arguments);
+
+QString UsageText();
+
+} // namespace tavo::toolbox::cli
