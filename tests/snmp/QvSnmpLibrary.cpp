@@ -1,7 +1,7 @@
 #include "QvSnmpLibrary.h"
 
-#include <filesystem>
 #include <dlfcn.h>
+#include <filesystem>
 
 namespace tavo::test {
 namespace {

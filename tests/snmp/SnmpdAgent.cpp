@@ -38,9 +38,11 @@ bool udpPortFree(const std::string& address, int port) {
 
 std::string configText(const SnmpdConfig& config, int port) {
     const SnmpV3Credentials credentials = snmpV3Credentials();
-    std::string text = "agentAddress udp:" + config.address + ":" + std::to_string(port) + "\n";
+    const bool ipv6 = config.address.find(':') != std::string::npos;
+    const std::string endpoint = ipv6 ? "udp6:[" + config.address + "]" : "udp:" + config.address;
+    std::string text = "agentAddress " + endpoint + ":" + std::to_string(port) + "\n";
     if (config.answersV1) {
-        text += "rocommunity public 127.0.0.0/8\n";
+        text += ipv6 ? "rocommunity6 public ::1/128\n" : "rocommunity public 127.0.0.0/8\n";
     }
     if (config.answersV3) {
         text += "createUser " + credentials.userName.toStdString() + " SHA \"" +

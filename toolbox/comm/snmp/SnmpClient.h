@@ -12,7 +12,7 @@ class SnmpLibrary;
 // version falls back from SNMPv1 to SNMPv3 and back, and is shared by all clients.
 class SnmpClient {
 public:
-    // null when the library or one of its factories is missing.
+    // null when the library or one of its factories is missing, or the host text is over 1023 bytes.
     static std::unique_ptr<SnmpClient> Create(const QString& host, const QString& community = {});
     ~SnmpClient();
 
@@ -22,8 +22,18 @@ public:
     const QByteArray& NumericHost() const { return host_; }
     int FamilyCode() const { return familyCode_; }
 
+    // The process-wide version state: -1 before the first request, then 0 (SNMPv1) or 2 (SNMPv3). It is
+    // shared by every thread without a lock, as an atomic. The setter exists for tests.
+    static int VersionState();
+    static void SetVersionState(int state);
+
 private:
+    enum class Outcome { Succeeded, Failed, FetchFailed };
+
     SnmpClient() = default;
+    // Steps 1 to 5 of one request with the version the state gives; versionUsed tells which it was.
+    Outcome TryGet(QByteArray* bytes, int* integer, const QByteArray& oid, int& versionUsed) const;
+
     std::unique_ptr<SnmpLibrary> library_;
     QByteArray host_;
     QByteArray community_;
