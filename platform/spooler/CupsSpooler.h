@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/spooler/Spooler.h"
+#include "platform/usb/UsbDevice.h"
+
+#include <QMap>
+#include <memory>
+
+namespace tavo::platform {
+
+// The local CUPS server as the spooler: every queue (cupsGetDests2, without instances) is a printer, and its
+// "device-uri" gives its port (see CupsDeviceUri.h): a standard TCP/IP port ("TCPMON.DLL", "IPAddress" and
+// "PortNumber"), a web-services port ("WSD Port", "DeviceID" = the device URI, with one present device
+// interface per URI whose location is the device's http(s) URL), or the USB port USBnnn ("USBMON.DLL") of the
+// present USB device whose device ID matches the URI's serial (or make and model). Every present USB device
+// is also a USB port. The server is the one CUPS clients use (CUPS_SERVER, client.conf).
+//
+// CUPS has no bidirectional-support switch: printers report the bit off, and SetPrinterAttributes succeeds
+// for an existing queue without changing anything.
+class CupsSpooler : public Spooler {
+public:
+    // usb may be null: then no queue resolves to a USB port.
+    explicit CupsSpooler(std::unique_ptr<UsbDeviceProvider> usb);
+    ~CupsSpooler() override;
+
+    std::optional<QList<SpoolerPort>> Ports() const override;
+    std::optional<QList<SpoolerPrinter>> Printers() const override;
+    std::optional<SpoolerPrinter> Printer(const QString& name) const override;
+    bool SetPrinterAttributes(const QString& name, quint32 attributes) override;
+    std::optional<QString> XcvData(const QString& portName, const QString& dataName) const override;
+    QList<WsdDeviceInterface> WsdDeviceInterfaces() const override;
+
+private:
+    struct Port {
+        SpoolerPort port;
+        QMap<QString, QString> config;
+        QString deviceUri; // web-services ports
+    };
+    struct Snapshot {
+        QList<SpoolerPrinter> printers;
+        QList<Port> ports;
+    };
+
+    std::optional<Snapshot> Load() const;
+
+    std::unique_ptr<UsbDeviceProvider> usb_;
+};
+
+} // namespace tavo::platform
