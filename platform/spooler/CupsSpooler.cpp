@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <cups/cups.h>
+#include <string_view>
 
 namespace tavo::platform {
 
@@ -19,14 +20,64 @@ constexpr int MaxDeviceIdLength = 1024;
 constexpr int MaxUsbPortNumber = 999;
 constexpr int DnssdResolveMsec = 3000;
 
-struct DestList {
-    cups_dest_t* dests = nullptr;
-    int count = 0;
-    DestList() { count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests); }
-    ~DestList() { cupsFreeDests(count, dests); }
-    DestList(const DestList&) = delete;
-    DestList& operator=(const DestList&) = delete;
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
+using IppPtr = std::unique_ptr<ipp_t, IppDeleter>;
+
+struct Queue {
+    QString name;
+    QString deviceUri;
+};
+
+// The server's queues with their device URIs. Asked directly (CUPS-Get-Printers) rather than through
+// cupsGetDests2, which with a local server also browses DNS-SD for printers that are no queue.
+std::optional<QList<Queue>> ServerQueues() {
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    static const char* const attributes[] = {"printer-name", "device-uri", "printer-type"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(std::size(attributes)), nullptr, attributes);
+    const IppPtr response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")); // takes the request
+    if (!response) {
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+            return QList<Queue>{}; // a server without queues
+        }
+        return std::nullopt;
+    }
+    if (ippGetStatusCode(response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE &&
+        ippGetStatusCode(response.get()) != IPP_STATUS_ERROR_NOT_FOUND) {
+        return std::nullopt;
+    }
+    QList<Queue> queues;
+    Queue queue;
+    int type = 0;
+    const auto finish = [&] {
+        // Classes are sets of queues, not devices with a port.
+        if (!queue.name.isEmpty() && (type & CUPS_PRINTER_CLASS) == 0) {
+            queues.append(queue);
+        }
+        queue = {};
+        type = 0;
+    };
+    for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute != nullptr;
+         attribute = ippNextAttribute(response.get())) {
+        const char* name = ippGetName(attribute);
+        if (name == nullptr) {
+            finish(); // a group separator
+            continue;
+        }
+        const std::string_view key(name);
+        if (key == "printer-name" && ippGetValueTag(attribute) == IPP_TAG_NAME) {
+            queue.name = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+        } else if (key == "device-uri" && ippGetValueTag(attribute) == IPP_TAG_URI) {
+            queue.deviceUri = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+        } else if (key == "printer-type" && ippGetValueTag(attribute) == IPP_TAG_ENUM) {
+            type = ippGetInteger(attribute, 0);
+        }
+    }
+    finish();
+    return queues;
+}
 
 // "KEY:value;" fields of an IEEE 1284 device ID, keys upper-cased.
 QHash<QString, QString> DeviceIdFields(const QByteArray& deviceId) {
@@ -132,9 +183,8 @@ CupsSpooler::CupsSpooler(std::unique_ptr<UsbDeviceProvider> usb) : usb_(std::mov
 CupsSpooler::~CupsSpooler() = default;
 
 std::optional<CupsSpooler::Snapshot> CupsSpooler::Load() const {
-    const DestList dests;
-    if (dests.count == 0 && cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE &&
-        cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    const std::optional<QList<Queue>> queues = ServerQueues();
+    if (!queues) {
         return std::nullopt;
     }
     const QList<PresentUsb> usb = PresentUsbDevices(usb_.get());
@@ -144,13 +194,8 @@ std::optional<CupsSpooler::Snapshot> CupsSpooler::Load() const {
         snapshot.ports.append(Port{{device.portName, UsbMonitor}, {}, {}});
         portNames.insert(device.portName);
     }
-    for (int i = 0; i < dests.count; ++i) {
-        const cups_dest_t& dest = dests.dests[i];
-        if (dest.instance != nullptr || dest.name == nullptr) {
-            continue;
-        }
-        const char* uriText = cupsGetOption("device-uri", dest.num_options, dest.options);
-        const CupsDeviceUri uri = ParseCupsDeviceUri(QString::fromUtf8(uriText != nullptr ? uriText : ""));
+    for (const Queue& queue : *queues) {
+        const CupsDeviceUri uri = ParseCupsDeviceUri(queue.deviceUri);
         Port port{{CupsPortName(uri), LocalMonitor}, {}, {}};
         switch (uri.kind) {
         case CupsDeviceUri::Kind::StandardTcpIp:
@@ -171,7 +216,7 @@ std::optional<CupsSpooler::Snapshot> CupsSpooler::Load() const {
         case CupsDeviceUri::Kind::Other:
             break;
         }
-        snapshot.printers.append({QString::fromUtf8(dest.name), port.port.name, 0});
+        snapshot.printers.append({queue.name, port.port.name, 0});
         if (!portNames.contains(port.port.name)) {
             portNames.insert(port.port.name);
             snapshot.ports.append(port);

@@ -8,9 +8,9 @@
 
 namespace tavo::platform {
 
-// The local CUPS server as the spooler: every queue (cupsGetDests2, without instances) is a printer, and its
-// "device-uri" gives its port (see CupsDeviceUri.h): a standard TCP/IP port ("TCPMON.DLL", "IPAddress" and
-// "PortNumber"), a web-services port ("WSD Port", "DeviceID" = the device URI, with one present device
+// The local CUPS server as the spooler: every queue (CUPS-Get-Printers; classes left out) is a printer, and
+// its "device-uri" gives its port (see CupsDeviceUri.h): a standard TCP/IP port ("TCPMON.DLL", "IPAddress"
+// and "PortNumber"), a web-services port ("WSD Port", "DeviceID" = the device URI, with one present device
 // interface per URI whose location is the device's http(s) URL), or the USB port USBnnn ("USBMON.DLL") of the
 // present USB device whose device ID matches the URI's serial (or make and model). Every present USB device
 // is also a USB port. The server is the one CUPS clients use (CUPS_SERVER, client.conf).
