@@ -1,8 +1,10 @@
 #include "toolbox/comm/spooler/SpoolerPorts.h"
 
 #include "UnresolvableName.h"
+#include "platform/spooler/CupsSpooler.h"
 #include "platform/spooler/FileSpooler.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -224,6 +226,38 @@ TEST(HostFromLocationUrl, TakesTheHostPartOnly) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HostFromLocationUrl(c.url), c.host) << c.url.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace tavo::platform;
+using namespace tavo::toolbox;
+
+TEST(SystemSpooler, TheSpoolerFileVariableChoosesTheFileBackend) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("spooler.json");
+    const SpoolerFileContent content{
+        {{"Tavo USB", "USB001", PrinterAttributeEnableBidi}},
+        {{"USB001", "USBMON.DLL", {}}, {"WSD-1", "WSD Port", {{"DeviceID", "uuid:1"}}}},
+        {{"uuid:1", "http://[::1]:5357/"}}};
+    ASSERT_TRUE(WriteSpoolerFile(file, content));
+
+    const QByteArray before = qgetenv("TAVO_SPOOLER_FILE");
+    qputenv("TAVO_SPOOLER_FILE", QFile::encodeName(file));
+    const std::optional<PrinterQueueTarget> queue = ResolvePrinterQueue("Tavo USB");
+    EXPECT_TRUE(queue && queue->target == "USB001" && queue->type == QueueTypeUsb);
+    EXPECT_TRUE(IsWsdPort("wsd-1"));
+    EXPECT_EQ(ResolveWsdPortHost("WSD-1"), "::1");
+    EXPECT_TRUE(CreateSystemSpooler()->SetPrinterAttributes("Tavo USB", 0));
+    EXPECT_EQ(ReadSpoolerFile(file)->printers[0].attributes, 0u);
+
+    qunsetenv("TAVO_SPOOLER_FILE");
+    EXPECT_NE(dynamic_cast<CupsSpooler*>(CreateSystemSpooler().get()), nullptr);
+    if (!before.isNull()) {
+        qputenv("TAVO_SPOOLER_FILE", before);
     }
 }
 
