@@ -21,6 +21,8 @@ public:
     static constexpr int TypeNetwork = 2;
 
     PrinterConnection();
+    // Transports made elsewhere (tests give the USB port fake devices).
+    PrinterConnection(std::unique_ptr<UsbPrinterPort> usb, std::unique_ptr<TcpPrinterPort> tcp);
     ~PrinterConnection();
     PrinterConnection(const PrinterConnection&) = delete;
     PrinterConnection& operator=(const PrinterConnection&) = delete;

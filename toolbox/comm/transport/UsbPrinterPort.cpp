@@ -1,0 +1,159 @@
+#include "toolbox/comm/transport/UsbPrinterPort.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/Timing.h"
+
+#include <chrono>
+
+namespace tavo::toolbox {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr QChar FormFeed{0x0C};
+
+QString PortNameOf(int portNumber) {
+    return QStringLiteral("USB%1").arg(portNumber, 3, 10, QLatin1Char('0'));
+}
+
+// The device ID as a NUL-terminated ANSI string.
+QString DeviceIdText(const QByteArray& bytes) {
+    const qsizetype nul = bytes.indexOf('\0');
+    return fromAnsi(nul < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(nul));
+}
+
+// The text between "MDL:" and the next ";"; nullopt when either is missing.
+std::optional<QString> ModelBetweenMarkers(const QString& deviceId) {
+    static const QLatin1StringView marker{"MDL:"};
+    const qsizetype start = deviceId.indexOf(marker);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype valueStart = start + marker.size();
+    const qsizetype end = deviceId.indexOf(u';', valueStart);
+    if (end < 0)
+        return std::nullopt;
+    return deviceId.sliced(valueStart, end - valueStart);
+}
+
+} // namespace
+
+UsbPrinterPort::UsbPrinterPort(std::shared_ptr<const platform::UsbDeviceProvider> provider,
+                               std::shared_ptr<const platform::Spooler> spooler)
+    : provider_(std::move(provider)), spooler_(std::move(spooler)) {}
+
+UsbPrinterPort::~UsbPrinterPort() = default;
+
+const platform::UsbDeviceProvider& UsbPrinterPort::Provider() {
+    if (!provider_)
+        provider_ = platform::CreateSystemUsbProvider();
+    return *provider_;
+}
+
+std::optional<QString> UsbPrinterPort::DevicePath(const QString& portName) {
+    for (const platform::UsbDeviceInfo& info : Provider().PresentDevices()) {
+        if (PortNameOf(info.portNumber).compare(portName, Qt::CaseInsensitive) == 0)
+            return info.path;
+    }
+    return std::nullopt;
+}
+
+bool UsbPrinterPort::Open(const QString& portName) {
+    portName_ = portName;
+    device_.reset();
+    const std::optional<QString> path = DevicePath(portName);
+    if (!path)
+        return false;
+    device_ = Provider().Open(*path);
+    return device_ != nullptr;
+}
+
+bool UsbPrinterPort::SendCommand(const QString& command) {
+    const QByteArray bytes = toAnsi(exchange_.Frame(command));
+    return WriteAll(bytes.constData(), bytes.size());
+}
+
+bool UsbPrinterPort::SendRaw(const QByteArray& bytes) {
+    return WriteAll(bytes.constData(), bytes.size());
+}
+
+bool UsbPrinterPort::WriteAll(const char* data, qint64 len) {
+    if (!device_)
+        return false;
+    qint64 offset = 0;
+    while (offset < len) {
+        qint64 written = 0;
+        if (!device_->Write(data + offset, std::min(WriteChunk, len - offset), &written))
+            return false;
+        // A device that takes nothing would keep this loop busy for ever.
+        if (written <= 0)
+            return false;
+        offset += written;
+    }
+    return true;
+}
+
+bool UsbPrinterPort::Receive() {
+    exchange_.StoreReplyText(QString());
+    if (!device_)
+        return false;
+    QString reply;
+    AnsiStreamDecoder decoder;
+    int emptyReads = 0;
+    while (emptyReads < EmptyReadsPerReply) {
+        QByteArray chunk;
+        if (!device_->Read(&chunk, ReadChunk))
+            return false;
+        if (chunk.isEmpty()) {
+            ++emptyReads;
+            continue;
+        }
+        QString text = decoder.decode(chunk);
+        const qsizetype formFeed = text.indexOf(FormFeed);
+        if (formFeed >= 0)
+            text.truncate(formFeed + 1); // what follows the form feed in the same read is dropped
+        reply += text;
+        if (reply.size() > PjlExchange::MaxReplyChars)
+            return false;
+        Timing::sleep(300ms);
+    }
+    exchange_.StoreReplyText(reply);
+    return true;
+}
+
+std::optional<QString> UsbPrinterPort::GetDeviceId() {
+    if (!device_)
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = device_->DeviceId(DeviceIdBuffer);
+    if (!bytes)
+        return std::nullopt;
+    return DeviceIdText(*bytes);
+}
+
+bool UsbPrinterPort::EnumerateDevices() {
+    found_.clear();
+    const QString rememberedPort = portName_; // the port Reopen uses stays the caller's
+    Close();
+    if (!spooler_)
+        spooler_ = platform::CreateSystemSpooler();
+    const std::optional<QList<platform::SpoolerPort>> ports = spooler_ ? spooler_->Ports() : std::nullopt;
+    if (!ports) {
+        portName_ = rememberedPort;
+        return false;
+    }
+    for (const platform::SpoolerPort& port : *ports) {
+        if (!port.name.startsWith(QLatin1StringView("USB"), Qt::CaseSensitive))
+            continue;
+        if (!Open(port.name))
+            continue;
+        const std::optional<QString> deviceId = GetDeviceId();
+        Close();
+        const std::optional<QString> model = deviceId ? ModelBetweenMarkers(*deviceId) : std::nullopt;
+        if (!model)
+            continue;
+        found_.append({model->left(UsbDeviceRecord::MaxChars), port.name.left(UsbDeviceRecord::MaxChars)});
+    }
+    portName_ = rememberedPort;
+    return true;
+}
+
+} // namespace tavo::toolbox
