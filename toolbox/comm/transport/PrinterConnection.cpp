@@ -140,11 +140,10 @@ std::optional<QString> PrinterConnection::GetStatus() {
     return StatusHexFromDeviceId(*deviceId);
 }
 
+// Both transports, so that a type changed by SetTarget while open cannot leave a handle behind.
 void PrinterConnection::Close() {
-    if (type_ == TypeUsb)
-        usb_->Close();
-    else if (type_ == TypeNetwork)
-        tcp_->Disconnect();
+    usb_->Close();
+    tcp_->Disconnect();
     connected_ = false;
 }
 
