@@ -8,7 +8,7 @@
 namespace tavo::toolbox {
 
 std::optional<QString> ReadNetworkDeviceId(const QString& host) {
-    const std::unique_ptr<SnmpClient> client = SnmpClient::Create(host);
+    const std::unique_ptr<SnmpClient> client = SnmpClient::Create(host, QStringLiteral("public"));
     if (!client)
         return std::nullopt;
     QByteArray answer;
