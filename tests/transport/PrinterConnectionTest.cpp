@@ -6,6 +6,8 @@
 #include "toolbox/comm/transport/TcpPrinterPort.h"
 #include "toolbox/comm/transport/UsbPrinterPort.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -23,6 +25,16 @@ class PrinterConnectionTest : public testing::Test {
 protected:
     void SetUp() override {
         Timing::setScale(0.01);
+        // A spooler with one web-services port whose device sits on the loopback printer's address.
+        const QString spoolerFile = spoolerDir_.filePath(QStringLiteral("spooler.json"));
+        QFile file(spoolerFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"ports": [{"name": "WSD-0001", "monitor": "WSD Port Monitor",
+                                  "config": {"DeviceID": "uuid:5e1f"}}],
+                       "wsdDevices": [{"devicePath": "\\?\swd#wsd#uuid:5e1f",
+                                       "location": "http://127.0.0.1:5357/printer"}]})");
+        file.close();
+        qputenv("TAVO_SPOOLER_FILE", QFile::encodeName(spoolerFile));
         usbDevice_ = provider_->Add(1);
         usbDevice_->deviceId = UsbDeviceId;
         provider_->Add(2)->deviceId = QByteArray("MDL:Second;");
@@ -38,6 +50,7 @@ protected:
     }
     void TearDown() override { connection_.reset(); }
 
+    QTemporaryDir spoolerDir_;
     std::shared_ptr<FakeUsbProvider> provider_ = std::make_shared<FakeUsbProvider>();
     std::shared_ptr<testing_support::FakeUsbScript> usbDevice_;
     std::unique_ptr<LoopbackServer> server_;
@@ -111,13 +124,20 @@ TEST_F(PrinterConnectionTest, ReopenUsesTheRememberedOrReplacedTarget) {
     EXPECT_FALSE(c.IsConnected());
     EXPECT_TRUE(c.Reopen());
     c.Close();
-    EXPECT_EQ(server_->StopAndCountConnections(), 2);
+
+    c.SetTarget(QStringLiteral("no-such-host.invalid"), PrinterConnection::TypeNone);
+    EXPECT_FALSE(c.Reopen());
+    c.SetTarget(QStringLiteral("wsd-0001"), PrinterConnection::TypeNone);
+    EXPECT_TRUE(c.Reopen()) << "a web-services port is followed to its device's host";
+    c.Close();
+    EXPECT_EQ(server_->StopAndCountConnections(), 3);
 }
 
 TEST_F(PrinterConnectionTest, NetworkModelFailsWhenNoAgentAnswers) {
     QUdpSocket silentAgent; // bound, never answers
     ASSERT_TRUE(silentAgent.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
     qputenv("QVSNMP_PORT", QByteArray::number(silentAgent.localPort()));
+    qputenv("QVSNMP_TIMEOUT_SCALE", "0.01");
     PrinterConnection& c = *connection_;
     ASSERT_TRUE(c.Open(QStringLiteral("127.0.0.1"), PrinterConnection::TypeNetwork));
     EXPECT_EQ(c.GetModel(), std::nullopt);

@@ -1,13 +1,9 @@
 #include "toolbox/comm/transport/PrinterConnection.h"
 
 #include "toolbox/comm/pjl/DeviceIdField.h"
+#include "toolbox/comm/spooler/SpoolerPorts.h"
 #include "toolbox/comm/transport/TcpPrinterPort.h"
 #include "toolbox/comm/transport/UsbPrinterPort.h"
-
-#if __has_include("toolbox/comm/spooler/SpoolerPorts.h")
-#include "toolbox/comm/spooler/SpoolerPorts.h"
-#define TAVO_HAVE_SPOOLER_PORTS 1
-#endif
 
 namespace tavo::toolbox {
 namespace {
@@ -19,12 +15,10 @@ const PjlReplyItems& NoItems() {
 
 // A web-services spooler port stands for the printer's host, when that host can be found.
 QString NetworkHost(const QString& target) {
-#ifdef TAVO_HAVE_SPOOLER_PORTS
     if (IsWsdPort(target)) {
         if (const std::optional<QString> host = ResolveWsdPortHost(target))
             return *host;
     }
-#endif
     return target;
 }
 
