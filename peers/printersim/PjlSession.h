@@ -1,0 +1,52 @@
+#pragma once
+
+#include "PjlEngine.h"
+#include "PjlStreamParser.h"
+
+#include <QIODevice>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <functional>
+
+namespace printersim {
+
+// One open printer connection (a TCP client or the open USB channel): splits its stream into requests,
+// has the engine answer them and writes the replies in the shape the test asked for.
+class PjlSession : public QObject {
+    Q_OBJECT
+public:
+    PjlSession(QIODevice* device, QByteArray channel, PrinterModel& model, PjlEngine& engine,
+               std::function<void()> abortDevice, QObject* parent = nullptr);
+
+    void receive(const QByteArray& bytes);
+    void peerClosed(); // flushes print data that was still open and logs a half frame
+    void abort();      // the printer drops the connection (restart, broken limit)
+
+signals:
+    void rebootRequested();
+
+private:
+    struct PendingWrite {
+        int delayMs = 0;
+        QByteArray bytes;
+    };
+
+    void handleEvents(const QList<StreamEvent>& events);
+    void handleRequest(const StreamEvent& event);
+    void logRaw(const StreamEvent& event);
+    void sendReply(const QByteArray& reply);
+    void pumpWrites();
+
+    QPointer<QIODevice> device_;
+    PrinterModel& model_;
+    PjlEngine& engine_;
+    std::function<void()> abortDevice_;
+    SessionContext context_;
+    PjlStreamParser parser_;
+    QQueue<PendingWrite> writes_;
+    bool writeScheduled_ = false;
+    bool closed_ = false;
+};
+
+} // namespace printersim

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "PrinterSimulator.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace printersim {
+
+struct CommandLine {
+    SimulatorOptions options;
+    QString stateFile;
+    bool help = false;
+    QString error; // not empty: the arguments were wrong
+};
+
+CommandLine parseCommandLine(const QStringList& arguments);
+QString usageText();
+
+} // namespace printersim

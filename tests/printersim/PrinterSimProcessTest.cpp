@@ -1,0 +1,247 @@
+// The simulator as a process, driven the way the Tool Box and the tests drive it.
+
+#include "support/PrinterSim.h"
+
+#include <QProcess>
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tavo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QByteArray Exit("\x1b%-12345X");
+
+// Reads whatever arrives on fd until it has `count` form feeds or the printer closed; the wait is generous.
+QByteArray readFormFeeds(int fd, int count, std::chrono::milliseconds wait = 10s) {
+    QByteArray data;
+    char buffer[4096];
+    while (data.count('\f') < count) {
+        pollfd poller{fd, POLLIN, 0};
+        if (::poll(&poller, 1, static_cast<int>(wait.count())) <= 0)
+            break;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        data.append(buffer, got);
+    }
+    return data;
+}
+
+// Each read that returns data, until `total` bytes arrived.
+QList<QByteArray> readPieces(int fd, qsizetype total) {
+    QList<QByteArray> pieces;
+    qsizetype have = 0;
+    char buffer[4096];
+    while (have < total) {
+        pollfd poller{fd, POLLIN, 0};
+        if (::poll(&poller, 1, 10000) <= 0)
+            break;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        pieces.append(QByteArray(buffer, got));
+        have += got;
+    }
+    return pieces;
+}
+
+bool printerClosed(int fd) {
+    char byte = 0;
+    pollfd poller{fd, POLLIN, 0};
+    return ::poll(&poller, 1, 10000) == 1 && ::read(fd, &byte, 1) <= 0;
+}
+
+class SimulatedPrinter : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString(); }
+    PrinterSim sim;
+};
+
+TEST_F(SimulatedPrinter, AnswersAFramedRequestByteForByte) {
+    const QByteArray reply =
+        sim.exchange(Exit + "@PJL INFO IWAENVIRONMENT\r\n@PJL DINQUIRE IWAPANELLOCK\r\n" + Exit, 2);
+    EXPECT_EQ(reply, "@PJL INFO IWAENVIRONMENT\r\nTEMP=23\r\nHUMIDITY=40\r\n\f"
+                     "@PJL DINQUIRE IWAPANELLOCK\r\nOFF\r\n\f");
+    const QList<QByteArray> requests = sim.requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first(), Exit + "@PJL INFO IWAENVIRONMENT\r\n@PJL DINQUIRE IWAPANELLOCK\r\n" + Exit);
+}
+
+TEST_F(SimulatedPrinter, DefaultChangesALaterInquiryAndUnknownKeysAnswerQuestionMark) {
+    sim.exchange(PrinterSim::frame("@PJL DEFAULT IWAERRTIMEOUT=120\r\n"), 0, 0ms);
+    EXPECT_EQ(sim.exchange(PrinterSim::frame("@PJL DINQUIRE IWAERRTIMEOUT\r\n@PJL DINQUIRE NOPE\r\n"), 2),
+              "@PJL DINQUIRE IWAERRTIMEOUT\r\n120\r\n\f@PJL DINQUIRE NOPE\r\n?\r\n\f");
+}
+
+TEST_F(SimulatedPrinter, KeepAliveGetsNoAnswerButTheNextRequestDoes) {
+    const int fd = connectLoopback(sim.address(), sim.pjlPort(), 5s);
+    ASSERT_GE(fd, 0);
+    const QByteArray keepAliveThenQuery = Exit + Exit + PrinterSim::frame("@PJL DINQUIRE LANG\r\n");
+    ASSERT_EQ(::send(fd, keepAliveThenQuery.constData(), keepAliveThenQuery.size(), 0),
+              keepAliveThenQuery.size());
+    // Had the keep-alive been answered, its block would come first.
+    EXPECT_EQ(readFormFeeds(fd, 1), "@PJL DINQUIRE LANG\r\nENGLISH\r\n\f");
+    ::close(fd);
+}
+
+TEST_F(SimulatedPrinter, ControlChangesStateAndRejectsNonsense) {
+    struct Case {
+        QString command;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"status 0x116", true},      {"status xyz", false},
+        {"paper 6", true},           {"panel-lock on", true},
+        {"panel-lock maybe", false}, {"panel-password 12a4", false},
+        {"snmp v3", true},           {"snmp v2", false},
+        {"mac 0011223344", false},   {"reply next split 3 50", true},
+        {"reply sometimes", false},  {"reboot-address 192.168.0.1", false},
+        {"set IWANEWKEY 7", true},   {"frobnicate", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sim.command(c.command), c.accepted) << c.command.toStdString();
+    EXPECT_EQ(sim.control("get IWANEWKEY"), (QStringList{"7", "OK"}));
+    EXPECT_EQ(sim.exchange(PrinterSim::frame("@PJL DINQUIRE IWAPANELLOCK\r\n"), 1, 10s).count('\f'), 1);
+}
+
+TEST_F(SimulatedPrinter, SplitReplyArrivesInSeveralReadsAndSilentReplyNever) {
+    ASSERT_TRUE(sim.command("reply next split 3 200"));
+    const QByteArray expected = "@PJL INFO IWADEFAULTCOUNTRY\r\nUNITEDKINGDOM\r\n\f";
+    const int fd = connectLoopback(sim.address(), sim.pjlPort(), 5s);
+    ASSERT_GE(fd, 0);
+    const QByteArray request = PrinterSim::frame("@PJL INFO IWADEFAULTCOUNTRY\r\n");
+    ASSERT_EQ(::send(fd, request.constData(), request.size(), 0), request.size());
+    const QList<QByteArray> pieces = readPieces(fd, expected.size());
+    EXPECT_EQ(pieces.size(), 3);
+    EXPECT_EQ(pieces.join(), expected);
+
+    ASSERT_TRUE(sim.command("reply next silent"));
+    ASSERT_EQ(::send(fd, request.constData(), request.size(), 0), request.size());
+    // The one-shot silence covers one reply only: the next request is answered, and only once.
+    ASSERT_EQ(::send(fd, request.constData(), request.size(), 0), request.size());
+    EXPECT_EQ(readFormFeeds(fd, 1), expected);
+    ::close(fd);
+    EXPECT_TRUE(sim.events().contains("reply withheld"));
+}
+
+TEST_F(SimulatedPrinter, RebootRefusesConnectionsThenComesBack) {
+    ASSERT_TRUE(sim.command("reboot-time 1500"));
+    const int held = connectLoopback(sim.address(), sim.pjlPort(), 5s);
+    ASSERT_GE(held, 0);
+    sim.exchange(PrinterSim::frame("@PJL REBOOT\r\n"), 0, 0ms);
+    EXPECT_TRUE(printerClosed(held)); // the open connection is dropped
+    ::close(held);
+    EXPECT_LT(connectLoopback(sim.address(), sim.pjlPort(), 0ms), 0); // and new ones are refused
+    const int back = connectLoopback(sim.address(), sim.pjlPort(), 30s);
+    EXPECT_GE(back, 0);
+    if (back >= 0)
+        ::close(back);
+    EXPECT_EQ(sim.exchange(PrinterSim::frame("@PJL DINQUIRE LANG\r\n")),
+              "@PJL DINQUIRE LANG\r\nENGLISH\r\n\f");
+}
+
+TEST_F(SimulatedPrinter, RawFileIsRecordedExactly) {
+    QByteArray chart("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b"
+                     "E\x00\x01\x02\xff chart",
+                     44);
+    chart += Exit;
+    const QByteArray unframed("%!PS\n\x00\x80 body\r\n", 15);
+    sim.exchange(chart, 0, 0ms);
+    sim.exchange(unframed, 0, 0ms);
+    // Both connections are closed by now from our side; the printer records each job once it ends.
+    QList<QByteArray> jobs;
+    for (int i = 0; i < 200 && jobs.size() < 2; ++i) {
+        jobs = sim.rawJobs();
+        if (jobs.size() < 2)
+            ::usleep(20000);
+    }
+    EXPECT_EQ(jobs, (QList<QByteArray>{chart, unframed}));
+}
+
+TEST_F(SimulatedPrinter, SurvivesGarbageHalfFramesHugeLinesAndAbruptDisconnects) {
+    const QByteArray hugeLine = Exit + "@PJL DEFAULT LANG=" + QByteArray(200 * 1024, 'X');
+    const QList<QByteArray> abuses{
+        QByteArray("\x00\xff\x1b\x1b garbage \r\n\f", 16),
+        Exit + "@PJL INFO IWADEV",           // half frame, then the client vanishes
+        Exit + "@PJL DINQUIRE LANG\r\n",     // a whole line but no closing sequence
+        hugeLine,                            // a PJL line over the limit: the printer hangs up
+        QByteArray(3 * 1024 * 1024, '\x1b'), // escapes that never become an exit sequence
+    };
+    for (const QByteArray& abuse : abuses) {
+        const int fd = connectLoopback(sim.address(), sim.pjlPort(), 5s);
+        ASSERT_GE(fd, 0);
+        ::send(fd, abuse.constData(), abuse.size(), MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+    }
+    EXPECT_EQ(sim.exchange(PrinterSim::frame("@PJL DINQUIRE LANG\r\n")),
+              "@PJL DINQUIRE LANG\r\nENGLISH\r\n\f");
+}
+
+TEST_F(SimulatedPrinter, OverlongLineClosesThatConnection) {
+    const int fd = connectLoopback(sim.address(), sim.pjlPort(), 5s);
+    ASSERT_GE(fd, 0);
+    const QByteArray start = Exit + "@PJL DEFAULT LANG=";
+    ::send(fd, start.constData(), start.size(), MSG_NOSIGNAL);
+    const QByteArray filler(8192, 'Y');
+    for (int i = 0; i < 10; ++i)
+        ::send(fd, filler.constData(), filler.size(), MSG_NOSIGNAL);
+    EXPECT_TRUE(printerClosed(fd));
+    ::close(fd);
+}
+
+TEST(PrinterSimCommandLine, RejectsBadArgumentsAndTakenPorts) {
+    const QString program = QString::fromLocal8Bit(simulatorProgram());
+    PrinterSim running;
+    ASSERT_TRUE(running.isRunning()) << running.error().toStdString();
+    const QStringList bad[] = {
+        {},
+        {"--address", "10.1.2.3"},
+        {"--address", "127.0.0.1", "--pjl-port", "70000"},
+        {"--address", "127.0.0.1", "--bogus"},
+        {"--address", "127.0.0.1", "--usb-dir", "/nonexistent/folder"},
+        {"--address", running.address(), "--pjl-port", QString::number(running.pjlPort()), "--no-snmp"},
+    };
+    for (const QStringList& arguments : bad) {
+        QProcess process;
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_NE(process.exitCode(), 0) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(process.readAllStandardError().isEmpty());
+        EXPECT_FALSE(process.readAllStandardOutput().contains("ready"));
+    }
+    QProcess help;
+    help.start(program, {"--help"});
+    ASSERT_TRUE(help.waitForFinished(30000));
+    EXPECT_EQ(help.exitCode(), 0);
+}
+
+TEST(PrinterSimFixture, ParallelPrintersHaveTheirOwnAddresses) {
+    PrinterSim first;
+    PrinterSim second;
+    ASSERT_TRUE(first.isRunning() && second.isRunning());
+    EXPECT_NE(first.address(), second.address());
+    ASSERT_TRUE(second.command("set LANG GERMAN"));
+    EXPECT_TRUE(first.exchange(PrinterSim::frame("@PJL DINQUIRE LANG\r\n")).contains("ENGLISH"));
+    EXPECT_TRUE(second.exchange(PrinterSim::frame("@PJL DINQUIRE LANG\r\n")).contains("GERMAN"));
+}
+
+TEST(PrinterSimFixture, StartsFromAStateFile) {
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write("[printer]\nstatus = 0x131\n[defaults]\nLANG=SWEDISH\n");
+    file.close();
+    PrinterSimOptions options;
+    options.stateFile = file.fileName();
+    PrinterSim sim(options);
+    ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
+    EXPECT_TRUE(sim.exchange(PrinterSim::frame("@PJL DINQUIRE LANG\r\n")).contains("SWEDISH"));
+}
+
+} // namespace
+} // namespace tavo::test
