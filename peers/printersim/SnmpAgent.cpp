@@ -1,18 +1,239 @@
 #include "SnmpAgent.h"
 
-namespace printersim {
+#include "StateCommands.h"
+#include "platform/Secrets.h"
 
-struct SnmpAgent::Startup {};
+#include <QDir>
+#include <QTemporaryDir>
+#include <future>
+#include <memory>
+
+// net-snmp's headers are C and use old-style casts and variadic macros.
+#include <net-snmp/agent/agent_callbacks.h>
+#include <net-snmp/agent/net-snmp-agent-includes.h>
+#include <net-snmp/library/vacm.h>
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+
+namespace printersim {
+namespace {
+
+constexpr char AppName[] = "printersim";
+
+// net-snmp's callbacks carry no usable context (it frees their arguments at shutdown), so the one agent of
+// the process is found here.
+std::atomic<SnmpAgent*> runningAgent{nullptr};
+
+// The folder net-snmp may use for configuration and persistent files: never the system's.
+QByteArray privateFolder() {
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/printersim-snmp-XXXXXX"));
+    return folder.path().toLocal8Bit();
+}
+
+std::vector<oid> parseOid(const char* dotted) {
+    std::vector<oid> parts;
+    for (const QByteArray& part : QByteArray(dotted).split('.')) {
+        if (!part.isEmpty())
+            parts.push_back(static_cast<oid>(part.toULong()));
+    }
+    return parts;
+}
+
+int serveObject(netsnmp_mib_handler* handler, netsnmp_handler_registration*, netsnmp_agent_request_info* info,
+                netsnmp_request_info* requests) {
+    if (info->mode != MODE_GET)
+        return SNMP_ERR_NOERROR;
+    (void)handler;
+    SnmpAgent* agent = runningAgent.load();
+    if (!agent)
+        return SNMP_ERR_GENERR;
+    for (netsnmp_request_info* request = requests; request; request = request->next) {
+        const netsnmp_variable_list* asked = request->requestvb;
+        const SnmpAgent::ServedObject* served = nullptr;
+        for (const SnmpAgent::ServedObject& candidate : SnmpAgent::servedObjects()) {
+            const std::vector<oid> name = parseOid(candidate.oid);
+            if (snmp_oid_compare(name.data(), name.size(), asked->name, asked->name_length) == 0)
+                served = &candidate;
+        }
+        const QByteArray value =
+            served ? agent->model().read([served](const PrinterState& state) { return served->value(state); })
+                   : QByteArray();
+        if (value.isEmpty()) {
+            netsnmp_set_request_error(info, request, SNMP_NOSUCHINSTANCE);
+            continue;
+        }
+        if (served->type == SnmpAgent::ValueType::ObjectId) {
+            const std::vector<oid> id = parseOid(value.constData());
+            snmp_set_var_typed_value(request->requestvb, ASN_OBJECT_ID, id.data(), id.size() * sizeof(oid));
+        } else {
+            snmp_set_var_typed_value(request->requestvb, ASN_OCTET_STR, value.constData(),
+                                     static_cast<size_t>(value.size()));
+        }
+    }
+    return SNMP_ERR_NOERROR;
+}
+
+// Access control in place of VACM's, called after it: the printer's own rule decides. A request it must not
+// answer is dropped without a reply.
+int checkAccess(int, int, void* serverArgument, void*) {
+    auto* parameters = static_cast<view_parameters*>(serverArgument);
+    const SnmpAgent* agent = runningAgent.load();
+    const netsnmp_pdu* pdu = parameters->pdu;
+    const QByteArray community(reinterpret_cast<const char*>(pdu->community),
+                               pdu->community ? static_cast<qsizetype>(pdu->community_len) : 0);
+    const QByteArray securityName(pdu->securityName,
+                                  pdu->securityName ? static_cast<qsizetype>(pdu->securityNameLen) : 0);
+    const bool admitted = agent && agent->admits(pdu->version, community, securityName, pdu->securityLevel);
+    parameters->errorcode = admitted ? 0 : VACM_NOSUCHCONTEXT;
+    return SNMPERR_SUCCESS;
+}
+
+bool safeForConfigLine(const QByteArray& text) {
+    return !text.isEmpty() && !text.contains('"') && !text.contains('\\') && !text.contains('\n') &&
+           !text.contains('\r');
+}
+
+} // namespace
+
+// The objects of the printer. Status objects for the status manager go here as further rows.
+const QList<SnmpAgent::ServedObject>& SnmpAgent::servedObjects() {
+    static const QList<ServedObject> objects{
+        {"sysObjectID", "1.3.6.1.2.1.1.2.0", ValueType::ObjectId,
+         [](const PrinterState& state) { return state.sysObjectId; }},
+        {"ifPhysAddress.1", "1.3.6.1.2.1.2.2.1.6.1", ValueType::OctetString,
+         [](const PrinterState& state) { return state.macFails ? QByteArray() : state.macAddress; }},
+        {"deviceId", "1.3.6.1.4.1.58877.8.64.4.2.1.7.2.28110202", ValueType::OctetString,
+         [](const PrinterState& state) { return deviceIdOf(state); }},
+    };
+    return objects;
+}
 
 SnmpAgent::SnmpAgent(PrinterModel& model, QHostAddress address, quint16 port)
     : model_(model), address_(std::move(address)), port_(port) {}
 
-SnmpAgent::~SnmpAgent() = default;
-
-QString SnmpAgent::start() {
-    return QStringLiteral("the SNMP agent is not built yet; use --no-snmp");
+SnmpAgent::~SnmpAgent() {
+    stop_.store(true);
+    if (thread_.joinable())
+        thread_.join();
 }
 
-void SnmpAgent::run() {}
+bool SnmpAgent::admits(long version, const QByteArray& community, const QByteArray& securityName,
+                       int securityLevel) const {
+    if (down_.load())
+        return false;
+    const SnmpAccess access = model_.read([](const PrinterState& state) { return state.snmpAccess; });
+    if (version == SNMP_VERSION_3) {
+        return (access == SnmpAccess::Both || access == SnmpAccess::V3Only) && securityName == v3User_ &&
+               securityLevel == SNMP_SEC_LEVEL_AUTHPRIV;
+    }
+    if (version == SNMP_VERSION_1 || version == SNMP_VERSION_2c)
+        return (access == SnmpAccess::Both || access == SnmpAccess::V1Only) && community == "public";
+    return false;
+}
+
+QString SnmpAgent::start() {
+    if (runningAgent.load())
+        return QStringLiteral("one SNMP agent per process");
+    const QByteArray folder = privateFolder();
+    if (folder.isEmpty())
+        return QStringLiteral("no temporary folder");
+    configFolder_ = folder;
+    // Read no system configuration or MIB file, and write nothing outside our own folder.
+    qputenv("SNMP_PERSISTENT_DIR", folder);
+    qputenv("SNMPCONFPATH", folder);
+    qputenv("MIBDIRS", folder);
+    qputenv("MIBS", "");
+    const QByteArray host = address_.protocol() == QAbstractSocket::IPv6Protocol
+                                ? "udp6:[" + address_.toString().toLatin1() + "]"
+                                : "udp:" + address_.toString().toLatin1();
+    const QByteArray ports = host + ':' + QByteArray::number(port_);
+    std::promise<QString> startup;
+    std::future<QString> started = startup.get_future();
+    auto promise = std::make_shared<std::promise<QString>>(std::move(startup));
+    thread_ = std::thread(
+        [this, ports, promise] { run(ports, [promise](QString error) { promise->set_value(error); }); });
+    return started.get();
+}
+
+bool SnmpAgent::registerObjects() {
+    for (const ServedObject& object : servedObjects()) {
+        const std::vector<oid> name = parseOid(object.oid);
+        netsnmp_handler_registration* registration = netsnmp_create_handler_registration(
+            object.name, serveObject, name.data(), name.size(), HANDLER_CAN_RONLY);
+        if (!registration)
+            return false;
+        if (netsnmp_register_read_only_instance(registration) != MIB_REGISTERED_OK)
+            return false;
+    }
+    return true;
+}
+
+void SnmpAgent::run(const QByteArray& ports, std::function<void(QString)> started) {
+    netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_ROLE, 0);
+    netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_NO_ROOT_ACCESS, 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_AGENTX_MASTER, 0);
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
+    netsnmp_ds_set_string(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_PORTS, ports.constData());
+    netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_CONFIGURATION_DIR, configFolder_.constData());
+    netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_PERSISTENT_DIR, configFolder_.constData());
+    netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIBDIRS, configFolder_.constData());
+    // Errors on stderr; not every request.
+    netsnmp_register_loghandler(NETSNMP_LOGHANDLER_STDERR, LOG_ERR);
+    runningAgent.store(this);
+    struct Forget {
+        ~Forget() { runningAgent.store(nullptr); }
+    } forgetOnExit;
+
+    const tavo::SnmpV3Credentials credentials = tavo::snmpV3Credentials();
+    v3User_ = credentials.userName;
+    if (!safeForConfigLine(credentials.userName) || !safeForConfigLine(credentials.authPassphrase) ||
+        !safeForConfigLine(credentials.privPassphrase) || credentials.authPassphrase.size() < 8 ||
+        credentials.privPassphrase.size() < 8) {
+        started(QStringLiteral("the SNMPv3 settings hold characters or lengths the agent cannot use"));
+        return;
+    }
+    // The firmware's user, authPriv with SHA and AES (the only combination the printer offers).
+    const QByteArray createUser = "createUser \"" + credentials.userName + "\" SHA \"" +
+                                  credentials.authPassphrase + "\" AES \"" + credentials.privPassphrase +
+                                  "\"";
+    init_agent(AppName);
+    if (!registerObjects()) {
+        started(QStringLiteral("cannot register the printer's objects"));
+        return;
+    }
+    for (const int minor :
+         {SNMPD_CALLBACK_ACM_CHECK_INITIAL, SNMPD_CALLBACK_ACM_CHECK, SNMPD_CALLBACK_ACM_CHECK_SUBTREE})
+        netsnmp_register_callback(SNMP_CALLBACK_APPLICATION, minor, checkAccess, nullptr,
+                                  NETSNMP_CALLBACK_LOWEST_PRIORITY);
+    netsnmp_config_remember(QByteArray(createUser).data());
+    init_snmp(AppName);
+    if (init_master_agent() != 0) {
+        snmp_shutdown(AppName);
+        started(QStringLiteral("cannot listen on %1").arg(QString::fromLatin1(ports)));
+        return;
+    }
+    started(QString());
+
+    while (!stop_.load()) {
+        int descriptors = 0;
+        int block = 0;
+        fd_set readable;
+        FD_ZERO(&readable);
+        timeval wait{0, 100000};
+        snmp_select_info(&descriptors, &readable, &wait, &block);
+        if (wait.tv_sec > 0 || wait.tv_usec > 100000)
+            wait = {0, 100000};
+        const int ready = select(descriptors, &readable, nullptr, nullptr, &wait);
+        if (ready > 0)
+            snmp_read(&readable);
+        else if (ready == 0)
+            snmp_timeout();
+        run_alarms();
+        netsnmp_check_outstanding_agent_requests();
+    }
+    shutdown_master_agent();
+    snmp_shutdown(AppName);
+}
 
 } // namespace printersim

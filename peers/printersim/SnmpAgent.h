@@ -2,16 +2,18 @@
 
 #include "PrinterModel.h"
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QString>
 #include <atomic>
-#include <memory>
+#include <functional>
 #include <thread>
 
 namespace printersim {
 
 // The printer's SNMP agent: a net-snmp master agent in this process, on its own thread, answering
-// SNMPv1 (community "public") and SNMPv3 (the firmware's user, authPriv) from the shared model.
+// SNMPv1/v2c (community "public") and SNMPv3 (the firmware's user, authPriv) from the shared model.
+// net-snmp keeps global state, so a process holds at most one agent.
 class SnmpAgent {
 public:
     SnmpAgent(PrinterModel& model, QHostAddress address, quint16 port);
@@ -24,17 +26,34 @@ public:
     // While down (a restarting printer) every request goes unanswered.
     void setDown(bool down) { down_.store(down); }
 
+    // One object the agent serves. `value` runs under the model's lock; an empty result means
+    // "no such instance".
+    enum class ValueType { OctetString, ObjectId };
+    struct ServedObject {
+        const char* name;
+        const char* oid; // dotted, the full instance
+        ValueType type;
+        std::function<QByteArray(const PrinterState&)> value;
+    };
+    static const QList<ServedObject>& servedObjects();
+
+    // Whether a request of this version and identity is answered now.
+    bool admits(long version, const QByteArray& community, const QByteArray& securityName,
+                int securityLevel) const;
+    PrinterModel& model() { return model_; }
+
 private:
-    void run();
+    void run(const QByteArray& ports, std::function<void(QString)> started);
+    bool registerObjects();
 
     PrinterModel& model_;
     QHostAddress address_;
     quint16 port_;
+    QByteArray configFolder_;
+    QByteArray v3User_;
     std::atomic<bool> down_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
-    struct Startup;
-    std::shared_ptr<Startup> startup_;
 };
 
 } // namespace printersim

@@ -22,6 +22,20 @@ struct PrinterSimOptions {
     quint16 snmpPort = 16161;   // reach it with QVSNMP_PORT
     quint16 controlPort = 9191;
     std::chrono::milliseconds startTimeout{30000};
+
+    // Chainable: PrinterSim sim{PrinterSimOptions().withSnmp().withUsb()};
+    PrinterSimOptions& withSnmp(bool on = true) {
+        snmp = on;
+        return *this;
+    }
+    PrinterSimOptions& withUsb(bool on = true) {
+        usb = on;
+        return *this;
+    }
+    PrinterSimOptions& withState(const QString& file) {
+        stateFile = file;
+        return *this;
+    }
 };
 
 // One log entry of the simulated printer, as the control channel's "log" returns it.
