@@ -1,0 +1,75 @@
+#include "toolbox/app/DesktopWindows.h"
+
+#include "toolbox/app/MainWindowShell.h"
+#include "toolbox/app/ModalRun.h"
+#include "toolbox/app/SelectPrinterShell.h"
+#include "toolbox/app/WindowMessage.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace tavo::toolbox {
+
+namespace {
+
+QWidget* LastActivePopup(QWidget* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    for (QWidget* owner = modal; owner != nullptr; owner = owner->parentWidget()) {
+        if (owner == window) {
+            return modal;
+        }
+    }
+    return window;
+}
+
+} // namespace
+
+void BringToForeground(QWidget* window) {
+    QWidget* popup = LastActivePopup(window);
+    if (popup->isMinimized()) {
+        popup->showNormal();
+    }
+    popup->raise();
+    popup->activateWindow();
+}
+
+std::optional<PrinterChoice> DesktopWindows::RunSelectPrinter(ToolBoxApp& app) {
+    SelectPrinterShell window(app);
+    if (RunModal(window) != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return window.Choice();
+}
+
+void DesktopWindows::RunMainWindow(ToolBoxApp& app, const PrinterChoice& choice) {
+    MainWindowShell window(app, choice);
+    RunModal(window);
+}
+
+bool DesktopWindows::BringWindowForward(const QString& windowClass, const QString& title) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == windowClass &&
+            window->windowTitle().compare(title, Qt::CaseInsensitive) == 0) {
+            BringToForeground(window);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DesktopWindows::AskMainWindows(const QString& instanceTitle) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->objectName().startsWith(MainWindowClass)) {
+            continue;
+        }
+        WindowMessageEvent probe(WmInstanceProbe, 0, 0, instanceTitle);
+        QApplication::sendEvent(window, &probe);
+        if (probe.Result() != 0) {
+            BringToForeground(window);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace tavo::toolbox

@@ -1,0 +1,20 @@
+#include "toolbox/app/DialogCatalogue.h"
+
+#include "toolbox/app/AppConstants.h"
+
+#include <utility>
+
+namespace tavo::toolbox {
+
+DialogCatalogue DialogCatalogue::BuiltIn() {
+    // Each window adds its id here when it joins the program.
+    return DialogCatalogue({DialogId::MainWindow, DialogId::SelectPrinter});
+}
+
+DialogCatalogue::DialogCatalogue(QList<int> dialogIds) : ids_(std::move(dialogIds)) {}
+
+bool DialogCatalogue::Contains(int dialogId) const {
+    return ids_.contains(dialogId);
+}
+
+} // namespace tavo::toolbox

@@ -1,0 +1,20 @@
+#include "toolbox/app/MessageBoxes.h"
+
+#include "toolbox/app/AppConstants.h"
+#include "toolbox/app/StartupLog.h"
+
+#include <QMessageBox>
+
+namespace tavo::toolbox {
+
+void ShowToolBoxMessage(const ResourceLanguage& language, int textId, QWidget* owner) {
+    if (!qEnvironmentVariableIsEmpty("TAVO_MESSAGE_LOG")) {
+        AppendLogLine("TAVO_MESSAGE_LOG", QString::number(textId));
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, language.LoadText(TextId::ToolBox), language.LoadText(textId),
+                    QMessageBox::Ok, owner);
+    box.exec();
+}
+
+} // namespace tavo::toolbox
