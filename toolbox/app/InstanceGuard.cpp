@@ -125,7 +125,8 @@ void InstanceGuard::Serve() {
             if (!socket->canReadLine()) {
                 return;
             }
-            const QString title = QString::fromUtf8(socket->readLine(MaxProbeBytes)).trimmed().left(MaxTitleLength);
+            const QString title =
+                QString::fromUtf8(socket->readLine(MaxProbeBytes)).trimmed().left(MaxTitleLength);
             const bool answer = handler_ && handler_(title);
             socket->write(answer ? "1\n" : "0\n");
             socket->flush();

@@ -11,17 +11,19 @@
 namespace tavo::toolbox {
 
 // A named guard held by at most one process of the user: a lock file gives the exclusion (a lock left by a
-// crashed process is taken over), a local socket beside it lets a later process ask the holder to come forward.
-// Both are named after a hash of the guard name, so any name is safe as a file name.
+// crashed process is taken over), a local socket beside it lets a later process ask the holder to come
+// forward. Both are named after a hash of the guard name, so any name is safe as a file name.
 class InstanceGuard : public QObject {
     Q_OBJECT
 public:
     enum class Claim { Claimed, HeldElsewhere, Unavailable };
 
-    // Answers a probe: true when the asking process's title is ours (the window has then been brought forward).
+    // Answers a probe: true when the asking process's title is ours (the window has then been brought
+    // forward).
     using ProbeHandler = std::function<bool(const QString& title)>;
 
-    // The folder for the guards: TAVO_INSTANCE_DIR, else a "tavo-toolbox" folder in the user's runtime folder.
+    // The folder for the guards: TAVO_INSTANCE_DIR, else a "tavo-toolbox" folder in the user's runtime
+    // folder.
     static QString DefaultFolder();
     // The file name stem of a guard name, the same in every process.
     static QString FileStem(const QString& guardName);

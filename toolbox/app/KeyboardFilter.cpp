@@ -7,9 +7,30 @@
 
 namespace tavo::toolbox {
 
+namespace {
+
+// Plain key presses count, and Alt with a character key (the system character of a menu mnemonic), but not
+// the Alt key on its own nor Alt with a key that gives no character.
+bool CountsAsKeyboardActivity(const QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Alt || key->key() == Qt::Key_AltGr) {
+        return false;
+    }
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    const bool altOnly = modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier);
+    return !altOnly || !key->text().isEmpty();
+}
+
+} // namespace
+
 bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
-    const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::Shortcut;
-    if (!isKey || target_ == nullptr || !watched->isWidgetType()) {
+    if (!CountsAsKeyboardActivity(event) || target_ == nullptr || !watched->isWidgetType()) {
         return false;
     }
     auto* receiver = static_cast<QWidget*>(watched);
@@ -23,7 +44,8 @@ bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
     lastReceiver_ = receiver;
     lastTimestamp_ = timestamp;
     if (!repeated) {
-        QCoreApplication::postEvent(target_, new WindowMessageEvent(WmKeyboardActivity, KeyboardActivityParam, 0));
+        QCoreApplication::postEvent(target_,
+                                    new WindowMessageEvent(WmKeyboardActivity, KeyboardActivityParam, 0));
     }
     return false;
 }

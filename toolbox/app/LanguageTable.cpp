@@ -26,7 +26,8 @@ constexpr std::array<HelpFile, 9> HelpFiles = {{
 } // namespace
 
 bool IsSupportedLanguage(quint16 language) {
-    return std::find(SupportedLanguages.begin(), SupportedLanguages.end(), language) != SupportedLanguages.end();
+    return std::find(SupportedLanguages.begin(), SupportedLanguages.end(), language) !=
+           SupportedLanguages.end();
 }
 
 QString HelpFileName(quint16 language) {

@@ -13,7 +13,8 @@ MainWindowShell::MainWindowShell(ToolBoxApp& app, const PrinterChoice& choice, Q
     setObjectName(MainWindowClass);
     setWindowTitle(JoinTitle(PrinterTitle, choice.target));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("%1 (type %2)").arg(choice.target, QString::number(choice.type)), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("%1 (type %2)").arg(choice.target, QString::number(choice.type)), this));
     app_.SetKeyboardTarget(this);
 }
 
@@ -27,7 +28,8 @@ bool MainWindowShell::event(QEvent* event) {
     if (event->type() == WindowMessageEvent::EventType()) {
         auto* message = static_cast<WindowMessageEvent*>(event);
         if (message->Message() == WmInstanceProbe) {
-            message->SetResult(message->Text().compare(app_.InstanceTitle(), Qt::CaseInsensitive) == 0 ? 1 : 0);
+            message->SetResult(message->Text().compare(app_.InstanceTitle(), Qt::CaseInsensitive) == 0 ? 1
+                                                                                                       : 0);
         }
         return true;
     }

@@ -13,8 +13,8 @@ namespace tavo::toolbox {
 // Looks a text up in one language's string table; nullopt when that table has no such text.
 using TextLookup = std::function<std::optional<QString>(quint16 language, int textId)>;
 
-// Every window loads its texts and asks for its dialogs through this object, so that all of them appear in the
-// chosen language whatever the desktop's own language is. The language is chosen at construction.
+// Every window loads its texts and asks for its dialogs through this object, so that all of them appear in
+// the chosen language whatever the desktop's own language is. The language is chosen at construction.
 class ResourceLanguage {
 public:
     // The longest text (with its terminating NUL) LoadText hands out without a given capacity.

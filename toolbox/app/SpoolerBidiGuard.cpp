@@ -63,8 +63,9 @@ void SpoolerBidiGuard::Restore() {
     }
 }
 
-bool SpoolerBidiGuard::Matches(const platform::SpoolerPrinter& printer, const QList<platform::SpoolerPort>& ports,
-                               const QString& target, int type) const {
+bool SpoolerBidiGuard::Matches(const platform::SpoolerPrinter& printer,
+                               const QList<platform::SpoolerPort>& ports, const QString& target,
+                               int type) const {
     if (type == TargetTypeUsb) {
         return printer.portName.compare(target, Qt::CaseInsensitive) == 0;
     }

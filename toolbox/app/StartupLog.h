@@ -4,8 +4,8 @@
 
 namespace tavo::toolbox {
 
-// Appends one line to a file named by an environment variable (nothing when it is unset), so that tests of the
-// real program can follow what it did without a screen.
+// Appends one line to a file named by an environment variable (nothing when it is unset), so that tests of
+// the real program can follow what it did without a screen.
 void AppendLogLine(const char* environmentVariable, const QString& line);
 
 // The start-up trace: TAVO_STARTUP_LOG.

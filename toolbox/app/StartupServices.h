@@ -24,7 +24,8 @@ public:
     virtual void RunMainWindow(ToolBoxApp& app, const PrinterChoice& choice) = 0;
     // Brings forward this process's top-level window of that class and title; false when there is none.
     virtual bool BringWindowForward(const QString& windowClass, const QString& title) = 0;
-    // Asks this process's main windows whether they serve that instance title; the one that does comes forward.
+    // Asks this process's main windows whether they serve that instance title; the one that does comes
+    // forward.
     virtual bool AskMainWindows(const QString& instanceTitle) = 0;
 };
 

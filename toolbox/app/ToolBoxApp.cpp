@@ -63,7 +63,8 @@ bool ToolBoxApp::CheckStartFiles() {
 }
 
 std::optional<PrinterChoice> ToolBoxApp::ChoosePrinter(const QStringList& argumentsAfterProgram) {
-    const std::optional<QString> printerName = PrinterNameFromCommandLine(JoinCommandLine(argumentsAfterProgram));
+    const std::optional<QString> printerName =
+        PrinterNameFromCommandLine(JoinCommandLine(argumentsAfterProgram));
     if (!printerName) {
         return RunSelection();
     }
@@ -75,12 +76,13 @@ std::optional<PrinterChoice> ToolBoxApp::ChoosePrinter(const QStringList& argume
 }
 
 std::optional<PrinterChoice> ToolBoxApp::RunSelection() {
-    selectionGuard_ =
-        std::make_unique<InstanceGuard>(InstanceGuardPrefix + SelectPrinterWindowClass, services_.InstanceFolder());
+    selectionGuard_ = std::make_unique<InstanceGuard>(InstanceGuardPrefix + SelectPrinterWindowClass,
+                                                      services_.InstanceFolder());
     const InstanceGuard::Claim claim = selectionGuard_->TryClaim();
     if (claim == InstanceGuard::Claim::HeldElsewhere) {
         const std::optional<bool> answer = selectionGuard_->Probe(SelectPrinterTitle());
-        services_.Trace(QStringLiteral("already-running selection answered=%1").arg(answer.value_or(false) ? 1 : 0));
+        services_.Trace(
+            QStringLiteral("already-running selection answered=%1").arg(answer.value_or(false) ? 1 : 0));
         selectionGuard_.reset();
         return std::nullopt;
     }
@@ -137,7 +139,8 @@ bool ToolBoxApp::ClaimPrinterInstance(const QString& title) {
         break;
     }
     const std::optional<bool> answer = guard->Probe(title);
-    services_.Trace(QStringLiteral("already-running %1 answered=%2").arg(title, QString::number(answer.value_or(false) ? 1 : 0)));
+    services_.Trace(QStringLiteral("already-running %1 answered=%2")
+                        .arg(title, QString::number(answer.value_or(false) ? 1 : 0)));
     return false;
 }
 
