@@ -9,11 +9,13 @@
 #include <memory>
 
 // net-snmp's headers are C and use old-style casts and variadic macros.
-#include <net-snmp/agent/agent_callbacks.h>
-#include <net-snmp/agent/net-snmp-agent-includes.h>
-#include <net-snmp/library/vacm.h>
+// clang-format off
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
+#include <net-snmp/agent/net-snmp-agent-includes.h>
+#include <net-snmp/agent/agent_callbacks.h>
+#include <net-snmp/library/vacm.h>
+// clang-format on
 
 namespace printersim {
 namespace {
