@@ -11,6 +11,7 @@ PjlTcpServer::PjlTcpServer(PrinterModel& model, PjlEngine& engine, QObject* pare
 
 bool PjlTcpServer::listen(const QHostAddress& address, quint16 port) {
     server_.setMaxPendingConnections(1024);
+    server_.setListenBacklogSize(1024);
     return server_.listen(address, port);
 }
 

@@ -73,9 +73,14 @@ TEST_F(SimulatedPrinter, AnswersAFramedRequestByteForByte) {
 }
 
 TEST_F(SimulatedPrinter, DefaultChangesALaterInquiryAndUnknownKeysAnswerQuestionMark) {
-    sim.exchange(PrinterSim::frame("@PJL DEFAULT IWAERRTIMEOUT=120\r\n"), 0, 0ms);
-    EXPECT_EQ(sim.exchange(PrinterSim::frame("@PJL DINQUIRE IWAERRTIMEOUT\r\n@PJL DINQUIRE NOPE\r\n"), 2),
+    // One connection, two requests: the order in which the printer handles them is the order sent.
+    const QByteArray requests = PrinterSim::frame("@PJL DEFAULT IWAERRTIMEOUT=120\r\n") +
+                                PrinterSim::frame("@PJL DINQUIRE IWAERRTIMEOUT\r\n@PJL DINQUIRE NOPE\r\n");
+    EXPECT_EQ(sim.exchange(requests, 2),
               "@PJL DINQUIRE IWAERRTIMEOUT\r\n120\r\n\f@PJL DINQUIRE NOPE\r\n?\r\n\f");
+    // A later connection reads the changed default too.
+    EXPECT_EQ(sim.exchange(PrinterSim::frame("@PJL DINQUIRE IWAERRTIMEOUT\r\n")),
+              "@PJL DINQUIRE IWAERRTIMEOUT\r\n120\r\n\f");
 }
 
 TEST_F(SimulatedPrinter, KeepAliveGetsNoAnswerButTheNextRequestDoes) {
@@ -160,7 +165,10 @@ TEST_F(SimulatedPrinter, RawFileIsRecordedExactly) {
         if (jobs.size() < 2)
             ::usleep(20000);
     }
-    EXPECT_EQ(jobs, (QList<QByteArray>{chart, unframed}));
+    // Two connections: either may be handled first.
+    EXPECT_EQ(jobs.size(), 2);
+    EXPECT_TRUE(jobs.contains(chart));
+    EXPECT_TRUE(jobs.contains(unframed));
 }
 
 TEST_F(SimulatedPrinter, SurvivesGarbageHalfFramesHugeLinesAndAbruptDisconnects) {
