@@ -4,7 +4,9 @@
 
 #include <QProcess>
 #include <QTemporaryFile>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -207,6 +209,15 @@ TEST(PrinterSimCommandLine, RejectsBadArgumentsAndTakenPorts) {
     const QString program = QString::fromLocal8Bit(simulatorProgram());
     PrinterSim running;
     ASSERT_TRUE(running.isRunning()) << running.error().toStdString();
+    // A UDP port someone else holds, for the SNMP agent.
+    const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in taken{};
+    taken.sin_family = AF_INET;
+    ASSERT_EQ(::inet_pton(AF_INET, running.address().toLatin1().constData(), &taken.sin_addr), 1);
+    ASSERT_EQ(::bind(udp, reinterpret_cast<const sockaddr*>(&taken), sizeof taken), 0);
+    socklen_t length = sizeof taken;
+    ASSERT_EQ(::getsockname(udp, reinterpret_cast<sockaddr*>(&taken), &length), 0);
+    const QString takenUdpPort = QString::number(ntohs(taken.sin_port));
     const QStringList bad[] = {
         {},
         {"--address", "10.1.2.3"},
@@ -214,6 +225,7 @@ TEST(PrinterSimCommandLine, RejectsBadArgumentsAndTakenPorts) {
         {"--address", "127.0.0.1", "--bogus"},
         {"--address", "127.0.0.1", "--usb-dir", "/nonexistent/folder"},
         {"--address", running.address(), "--pjl-port", QString::number(running.pjlPort()), "--no-snmp"},
+        {"--address", running.address(), "--pjl-port", "9188", "--snmp-port", takenUdpPort},
     };
     for (const QStringList& arguments : bad) {
         QProcess process;
@@ -223,6 +235,7 @@ TEST(PrinterSimCommandLine, RejectsBadArgumentsAndTakenPorts) {
         EXPECT_FALSE(process.readAllStandardError().isEmpty());
         EXPECT_FALSE(process.readAllStandardOutput().contains("ready"));
     }
+    ::close(udp);
     QProcess help;
     help.start(program, {"--help"});
     ASSERT_TRUE(help.waitForFinished(30000));
