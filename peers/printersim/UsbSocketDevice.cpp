@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLocalSocket>
+#include <sys/socket.h>
 
 namespace printersim {
 
@@ -66,8 +67,30 @@ void UsbSocketDevice::serveDeviceId(QLocalSocket* socket) {
     socket->disconnectFromServer();
 }
 
+// A client that closes and at once opens again must find the device free, even when its hang-up has not been
+// handled yet: look at the holder's socket before answering busy.
+bool UsbSocketDevice::holderStillThere() {
+    if (!holder_ || !holderSocket_)
+        return false;
+    holderSocket_->waitForReadyRead(0); // may handle the hang-up right here
+    if (!holder_ || !holderSocket_)
+        return false;
+    char byte = 0;
+    const auto peeked =
+        ::recv(static_cast<int>(holderSocket_->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (peeked == 0 || holderSocket_->state() != QLocalSocket::ConnectedState) {
+        holder_->receive(holderSocket_->readAll());
+        holder_->peerClosed();
+        holder_.clear();
+        holderSocket_->deleteLater();
+        holderSocket_.clear();
+        return false;
+    }
+    return true;
+}
+
 void UsbSocketDevice::openDevice(QLocalSocket* socket) {
-    if (holder_) {
+    if (holderStillThere()) {
         socket->write("B");
         socket->disconnectFromServer();
         return;
@@ -76,6 +99,7 @@ void UsbSocketDevice::openDevice(QLocalSocket* socket) {
     auto* session = new PjlSession(
         socket, "usb", model_, engine_, [socket] { socket->abort(); }, socket);
     holder_ = session;
+    holderSocket_ = socket;
     connect(socket, &QLocalSocket::readyRead, session,
             [socket, session] { session->receive(socket->readAll()); });
     connect(socket, &QLocalSocket::disconnected, session, [this, socket, session] {

@@ -30,12 +30,14 @@ private:
     void chooseChannel(QLocalSocket* socket);
     void serveDeviceId(QLocalSocket* socket);
     void openDevice(QLocalSocket* socket);
+    bool holderStillThere();
 
     QString folder_;
     PrinterModel& model_;
     PjlEngine& engine_;
     QLocalServer server_;
     QPointer<PjlSession> holder_;
+    QPointer<QLocalSocket> holderSocket_;
 };
 
 } // namespace printersim

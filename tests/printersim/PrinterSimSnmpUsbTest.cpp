@@ -189,16 +189,10 @@ TEST_F(UsbDeviceTest, OpenDeviceIsBusyForOthersAndCarriesPjl) {
     EXPECT_EQ(pieces.join(), expected);
     ::close(holder);
 
-    // Once the holder closed, the device opens again.
-    QByteArray answer;
-    for (int attempt = 0; attempt < 100 && answer != "K"; ++attempt) {
-        const int again = open('O');
-        answer = readPieces(again, 1).join();
-        ::close(again);
-        if (answer != "K")
-            ::usleep(20000);
-    }
-    EXPECT_EQ(answer, "K");
+    // Once the holder closed, the device opens again at once.
+    const int again = open('O');
+    EXPECT_EQ(readPieces(again, 1).join(), "K");
+    ::close(again);
     bool sawUsbRequest = false;
     for (const PrinterSimLogEntry& entry : sim.log())
         sawUsbRequest = sawUsbRequest || (entry.channel == "usb" && entry.data == request);
