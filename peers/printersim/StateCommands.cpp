@@ -192,7 +192,7 @@ const QHash<QByteArray, Handler>& handlers() {
                  s.deviceIdOverride.clear();
                  return CommandResult::success();
              }
-             if (a.size() > 1000 || hasLineBreak(a))
+             if (a.size() > 16384 || hasLineBreak(a))
                  return CommandResult::failure("device ID too long");
              s.deviceIdOverride = a.trimmed();
              return CommandResult::success();

@@ -108,7 +108,8 @@ TEST_F(SimulatedPrinter, ControlChangesStateAndRejectsNonsense) {
         {"snmp v3", true},           {"snmp v2", false},
         {"mac 0011223344", false},   {"reply next split 3 50", true},
         {"reply sometimes", false},  {"reboot-address 192.168.0.1", false},
-        {"set IWANEWKEY 7", true},   {"frobnicate", false},
+        {"set IWANEWKEY 7", true},   {"device-id MDL:" + QString(2000, 'M') + ";", true},
+        {"frobnicate", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sim.command(c.command), c.accepted) << c.command.toStdString();

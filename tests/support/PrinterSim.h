@@ -16,10 +16,10 @@ namespace tavo::test {
 struct PrinterSimOptions {
     bool snmp = false;
     bool usb = false;
-    QString stateFile;          // --state FILE
-    QStringList extraArguments; // appended to the command line
-    quint16 pjlPort = 9100;     // the Tool Box always connects to 9100
-    quint16 snmpPort = 16161;   // reach it with QVSNMP_PORT
+    QString stateFile{};          // --state FILE
+    QStringList extraArguments{}; // appended to the command line
+    quint16 pjlPort = 9100;       // the Tool Box always connects to 9100
+    quint16 snmpPort = 16161;     // reach it with QVSNMP_PORT
     quint16 controlPort = 9191;
     std::chrono::milliseconds startTimeout{30000};
 
