@@ -5,9 +5,12 @@
 #include "SnmpdAgent.h"
 #include "toolbox/comm/snmp/SnmpObjects.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace tavo::test {
 namespace {
@@ -109,6 +112,27 @@ TEST_F(SnmpClientTest, PrinterAnsweringOnlySnmpV3IsAskedWithSnmpV3AfterTheFirstF
     EXPECT_GE(before, 1) << "the first request tried SNMPv1";
     ASSERT_TRUE(getDeviceId(host));
     EXPECT_EQ(refusedSnmpV1(), before) << "the next request went straight to SNMPv3";
+    EXPECT_EQ(SnmpClient::VersionState(), 2);
+}
+
+TEST_F(SnmpClientTest, ConcurrentFallBacksFlipTheSharedVersionOnlyOnce) {
+    const auto agent = startAgent(agentConfig(1, Agent::V3Only));
+    ASSERT_TRUE(agent);
+    // Every thread starts with SNMPv1 and fails; a second flip by a late thread would send the others back to
+    // SNMPv1 for their retry.
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            if (getDeviceId(SnmpdAgent::address(1))) {
+                ++answered;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(answered.load(), 4);
     EXPECT_EQ(SnmpClient::VersionState(), 2);
 }
 
