@@ -1,5 +1,7 @@
 #include "toolbox/app/InstanceGuard.h"
 
+#include "QtPrinting.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>

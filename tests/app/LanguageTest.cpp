@@ -1,3 +1,4 @@
+#include "QtPrinting.h"
 #include "platform/registry/Registry.h"
 #include "toolbox/app/AppConstants.h"
 #include "toolbox/app/LanguageChoice.h"

@@ -1,3 +1,4 @@
+#include "QtPrinting.h"
 #include "toolbox/app/CommandLine.h"
 #include "toolbox/app/HelpPath.h"
 

@@ -1,8 +1,12 @@
 #include "toolbox/app/SpoolerBidiGuard.h"
 
 #include "FakeSpooler.h"
+#include "platform/spooler/FileSpooler.h"
+#include "toolbox/app/SystemStartupServices.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace tavo::toolbox {
 namespace {
@@ -128,6 +132,33 @@ TEST(SpoolerBidiGuardLifetimeTest, QueueRemovedMeanwhileIsSkipped) {
     state->printers.removeIf([](const platform::SpoolerPrinter& p) { return p.name == "UsbA"; });
     guard.Restore();
     EXPECT_EQ(state->AttributesOf("UsbB"), Bidi);
+}
+
+TEST(SpoolerBidiGuardFileTest, ChangesOnlyTheQueuesThatHadBidiInTheSpoolerFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath("spooler.json");
+    platform::SpoolerFileContent content;
+    content.ports = {{"USB001", "USBMON.DLL", {}}, {"IP_a", "TCPMON.DLL", {{"IPAddress", "127.0.0.7"}}}};
+    content.printers = {{"On", "USB001", Bidi | Shared}, {"Off", "USB001", Shared}, {"Net", "IP_a", Bidi}};
+    ASSERT_TRUE(platform::WriteSpoolerFile(file, content));
+    const auto attributes = [&file](const QString& name) {
+        return platform::FileSpooler(file).Printer(name).value_or(platform::SpoolerPrinter{}).attributes;
+    };
+
+    platform::FileSpooler spooler(file);
+    for (const auto& [target, type, switched] : {std::tuple{QString("USB001"), 1, QString("On")},
+                                                 std::tuple{QString("127.0.0.7"), 2, QString("Net")}}) {
+        SpoolerBidiGuard guard(spooler, SystemStartupServices().PortLookup(spooler));
+        ASSERT_EQ(guard.Suspend(target, type), 1) << target.toStdString();
+        EXPECT_EQ(guard.SwitchedPrinters(), QStringList{switched});
+        EXPECT_EQ(attributes(switched) & Bidi, 0u);
+        EXPECT_EQ(attributes("Off"), Shared);
+        guard.Restore();
+        EXPECT_EQ(attributes("On"), Bidi | Shared);
+        EXPECT_EQ(attributes("Off"), Shared);
+        EXPECT_EQ(attributes("Net"), Bidi);
+    }
 }
 
 } // namespace

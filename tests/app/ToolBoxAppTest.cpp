@@ -1,6 +1,7 @@
 #include "toolbox/app/ToolBoxApp.h"
 
 #include "FakeSpooler.h"
+#include "QtPrinting.h"
 #include "toolbox/app/InstanceGuard.h"
 
 #include <QCoreApplication>

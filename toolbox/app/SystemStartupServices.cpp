@@ -3,6 +3,7 @@
 #include "toolbox/app/InstanceGuard.h"
 #include "toolbox/app/MessageBoxes.h"
 #include "toolbox/app/StartupLog.h"
+#include "toolbox/comm/spooler/SpoolerPorts.h"
 
 #include <QCoreApplication>
 
@@ -26,17 +27,22 @@ bool SystemStartupServices::PlatformSupported() const {
 }
 
 std::optional<PrinterChoice> SystemStartupServices::ResolvePrinterQueue(const QString& printerName) const {
-    Q_UNUSED(printerName);
-    return std::nullopt;
+    const std::optional<PrinterQueueTarget> queue = tavo::toolbox::ResolvePrinterQueue(printerName);
+    if (!queue) {
+        return std::nullopt;
+    }
+    return PrinterChoice{queue->target, queue->type};
 }
 
 std::unique_ptr<platform::Spooler> SystemStartupServices::CreateSpooler() const {
-    return nullptr;
+    return platform::CreateSystemSpooler();
 }
 
 NetworkPortLookup SystemStartupServices::PortLookup(const platform::Spooler& spooler) const {
-    Q_UNUSED(spooler);
-    return {};
+    return {
+        [&spooler](const QString& name) { return ResolveHostNumeric(name, spooler); },
+        [&spooler](const QString& portName) { return ResolveWsdPortHost(portName, spooler); },
+    };
 }
 
 void SystemStartupServices::ShowMessage(const ResourceLanguage& language, int textId) {
