@@ -84,6 +84,11 @@ void PjlSession::sendReply(const QByteArray& reply) {
     }
     const int parts = std::clamp(shape.parts, 1, static_cast<int>(reply.size()));
     const qsizetype partSize = (reply.size() + parts - 1) / parts;
+    if (writes_.size() > MaxQueuedWrites) {
+        model_.appendLog(context_.channel, "event", "closed: too many delayed replies");
+        abort();
+        return;
+    }
     for (qsizetype at = 0, index = 0; at < reply.size(); at += partSize, ++index)
         writes_.enqueue({index == 0 ? shape.delayMs : shape.gapMs, reply.mid(at, partSize)});
     pumpWrites();
@@ -99,7 +104,16 @@ void PjlSession::pumpWrites() {
             });
             return;
         }
-        device_->write(writes_.dequeue().bytes);
+        QIODevice* const device = device_.data();
+        if (!device)
+            return;
+        device->write(writes_.dequeue().bytes);
+        // A client that asks and never reads must not fill the printer's memory.
+        if (device->bytesToWrite() > MaxUnsentBytes) {
+            model_.appendLog(context_.channel, "event", "closed: client does not read its replies");
+            abort();
+            return;
+        }
     }
 }
 

@@ -27,6 +27,9 @@ signals:
     void rebootRequested();
 
 private:
+    static constexpr qint64 MaxUnsentBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype MaxQueuedWrites = 100000;
+
     struct PendingWrite {
         int delayMs = 0;
         QByteArray bytes;

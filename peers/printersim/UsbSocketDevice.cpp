@@ -26,9 +26,10 @@ bool UsbSocketDevice::listen() {
 void UsbSocketDevice::close() {
     server_.close();
     QLocalServer::removeServer(socketPath());
-    if (holder_)
-        holder_->abort();
+    if (PjlSession* const session = holder_.data())
+        session->abort();
     holder_.clear();
+    holderSocket_.clear();
 }
 
 void UsbSocketDevice::acceptClients() {
@@ -70,23 +71,23 @@ void UsbSocketDevice::serveDeviceId(QLocalSocket* socket) {
 // A client that closes and at once opens again must find the device free, even when its hang-up has not been
 // handled yet: look at the holder's socket before answering busy.
 bool UsbSocketDevice::holderStillThere() {
-    if (!holder_ || !holderSocket_)
-        return false;
-    holderSocket_->waitForReadyRead(0); // may handle the hang-up right here
-    if (!holder_ || !holderSocket_)
+    if (QLocalSocket* const socket = holderSocket_.data())
+        socket->waitForReadyRead(0); // may handle the hang-up right here
+    PjlSession* const session = holder_.data();
+    QLocalSocket* const socket = holderSocket_.data();
+    if (!session || !socket)
         return false;
     char byte = 0;
     const auto peeked =
-        ::recv(static_cast<int>(holderSocket_->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (peeked == 0 || holderSocket_->state() != QLocalSocket::ConnectedState) {
-        holder_->receive(holderSocket_->readAll());
-        holder_->peerClosed();
-        holder_.clear();
-        holderSocket_->deleteLater();
-        holderSocket_.clear();
-        return false;
-    }
-    return true;
+        ::recv(static_cast<int>(socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (peeked != 0 && socket->state() == QLocalSocket::ConnectedState)
+        return true;
+    session->receive(socket->readAll());
+    session->peerClosed();
+    holder_.clear();
+    holderSocket_.clear();
+    socket->deleteLater();
+    return false;
 }
 
 void UsbSocketDevice::openDevice(QLocalSocket* socket) {
