@@ -13,6 +13,13 @@ namespace {
 
 const QString DeviceQuery = QStringLiteral("@PJL INFO IWADEVICE\r\n");
 
+test::PrinterSimOptions Serving(bool usb, bool snmp) {
+    test::PrinterSimOptions options;
+    options.usb = usb;
+    options.snmp = snmp;
+    return options;
+}
+
 class SimulatorTransportTest : public testing::Test {
 protected:
     void Start(test::PrinterSimOptions options) {
@@ -35,7 +42,7 @@ protected:
 };
 
 TEST_F(SimulatorTransportTest, NetworkReplyInTwoPacketsIsOneReply) {
-    Start({});
+    Start(Serving(false, false));
     PrinterConnection connection;
     ASSERT_TRUE(connection.Open(sim_->address(), PrinterConnection::TypeNetwork));
     ASSERT_TRUE(sim_->command(QStringLiteral("reply next split 2 100"))); // a third of the silence apart
@@ -49,7 +56,7 @@ TEST_F(SimulatorTransportTest, NetworkReplyInTwoPacketsIsOneReply) {
 }
 
 TEST_F(SimulatorTransportTest, UsbExchangeModelAndStatus) {
-    Start({.usb = true});
+    Start(Serving(true, false));
     PrinterConnection connection;
     ASSERT_TRUE(connection.Open(QStringLiteral("usb001"), PrinterConnection::TypeUsb));
     EXPECT_EQ(connection.GetModel(), QString(SupportedModel));
@@ -66,7 +73,7 @@ TEST_F(SimulatorTransportTest, UsbExchangeModelAndStatus) {
 }
 
 TEST_F(SimulatorTransportTest, UsbDeviceHeldElsewhereIsBusyAndSilentDeviceGivesEmptyReply) {
-    Start({.usb = true});
+    Start(Serving(true, false));
     UsbPrinterPort holder;
     ASSERT_TRUE(holder.Open(QStringLiteral("USB001")));
     UsbPrinterPort other;
@@ -80,7 +87,7 @@ TEST_F(SimulatorTransportTest, UsbDeviceHeldElsewhereIsBusyAndSilentDeviceGivesE
 }
 
 TEST_F(SimulatorTransportTest, UsbDeviceThatGoesAwayFailsCleanly) {
-    Start({.usb = true});
+    Start(Serving(true, false));
     UsbPrinterPort port;
     ASSERT_TRUE(port.Open(QStringLiteral("USB001")));
     ASSERT_TRUE(sim_->command(QStringLiteral("reboot-time 60000")));
@@ -94,7 +101,7 @@ TEST_F(SimulatorTransportTest, UsbDeviceThatGoesAwayFailsCleanly) {
 }
 
 TEST_F(SimulatorTransportTest, DeviceIdWithoutModelIsNotListedAndOverlongIdIsBounded) {
-    Start({.usb = true});
+    Start(Serving(true, false));
     ASSERT_TRUE(sim_->command(QStringLiteral("device-id MFG:Tavo;CMD:PJL;")));
     UsbPrinterPort port;
     ASSERT_TRUE(port.Open(QStringLiteral("USB001")));
@@ -107,7 +114,7 @@ TEST_F(SimulatorTransportTest, DeviceIdWithoutModelIsNotListedAndOverlongIdIsBou
 }
 
 TEST_F(SimulatorTransportTest, NetworkDeviceIdBySnmp) {
-    Start({.snmp = true});
+    Start(Serving(false, true));
     qputenv("QVSNMP_PORT", QByteArray::number(sim_->snmpPort()));
     PrinterConnection connection;
     connection.SetTarget(sim_->address(), PrinterConnection::TypeNetwork);
