@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavo::toolbox::PjlExchange exchange;
     exchange.SetReplyText(text, true);
     for (const auto& item : exchange.Items()) {
-        // Every item key is a piece of the text it came from.
-        if (item.key.isEmpty() || !text.contains(item.key))
+        // Every item key is a piece of the text it came from (empty when the echo line starts with "=").
+        if (!text.contains(item.key))
             std::abort();
     }
 

@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("@PJL DINQUIRE X=ON\r\n\f"),
                   true,
                   {{"@PJL DINQUIRE X", "ON\r\n"}}},
+        ParseCase{"EqualsFirstGivesEmptyKey", QStringLiteral("=ON\r\n\f"), true, {{"", "ON\r\n"}}},
         ParseCase{"BodyReplacesEchoValue",
                   QStringLiteral("@PJL DINQUIRE X=ON\r\nOFF\r\n\f"),
                   true,
