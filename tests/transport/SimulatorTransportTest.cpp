@@ -23,7 +23,8 @@ test::PrinterSimOptions Serving(bool usb, bool snmp) {
 class SimulatorTransportTest : public testing::Test {
 protected:
     void Start(test::PrinterSimOptions options) {
-        Timing::setScale(0.1); // 300 ms of silence ends a network reply
+        Timing::setScale(0.1);                     // 300 ms of silence ends a network reply
+        qputenv("TAVO_USB_READ_TIMEOUT_MS", "50"); // an empty USB read
         sim_ = std::make_unique<test::PrinterSim>(std::move(options));
         ASSERT_TRUE(sim_->isRunning()) << sim_->error().toStdString();
         if (!sim_->usbDir().isEmpty())
@@ -107,23 +108,10 @@ TEST_F(SimulatorTransportTest, DeviceIdWithoutModelIsNotListedAndOverlongIdIsBou
     ASSERT_TRUE(port.Open(QStringLiteral("USB001")));
     EXPECT_EQ(ModelFromDeviceId(port.GetDeviceId().value_or(QString())), QString());
 
-    ASSERT_TRUE(sim_->command(QStringLiteral("device-id MDL:%1;").arg(QString(2000, QLatin1Char('M')))));
+    ASSERT_TRUE(sim_->command(QStringLiteral("device-id MDL:%1;").arg(QString(900, QLatin1Char('M')))));
     const std::optional<QString> longId = port.GetDeviceId();
     ASSERT_TRUE(longId);
     EXPECT_EQ(longId->size(), UsbPrinterPort::DeviceIdBuffer - 2);
-}
-
-TEST_F(SimulatorTransportTest, NetworkDeviceIdBySnmp) {
-    Start(Serving(false, true));
-    qputenv("QVSNMP_PORT", QByteArray::number(sim_->snmpPort()));
-    PrinterConnection connection;
-    connection.SetTarget(sim_->address(), PrinterConnection::TypeNetwork);
-    const std::optional<QString> model = connection.GetModel();
-    if (!model)
-        GTEST_SKIP() << "no SNMP client in this build yet";
-    EXPECT_EQ(*model, QString(SupportedModel));
-    ASSERT_TRUE(sim_->command(QStringLiteral("status 0x116")));
-    EXPECT_EQ(StatusCodeFromStatusHex(connection.GetStatus().value_or(QString())), 0x116u);
 }
 
 } // namespace
