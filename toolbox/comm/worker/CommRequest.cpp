@@ -1,5 +1,6 @@
 #include "toolbox/comm/worker/CommRequest.h"
 
+#include "toolbox/comm/spooler/SpoolerPorts.h"
 #include "toolbox/comm/worker/CommWorker.h"
 
 #include <system_error>
@@ -13,10 +14,17 @@ CommRequest::~CommRequest() {
 
 void CommRequest::SetConnection(PrinterConnection* printerConnection, const QString& newTarget, int type) {
     connection = printerConnection;
-    if (!newTarget.isEmpty())
-        target = newTarget;
     if (type != 0)
         connectionType = type;
+    if (newTarget.isEmpty())
+        return;
+    target = newTarget;
+    // A web-services port stands for its printer's host. A USB port name never does, so the spooler is not
+    // asked for one.
+    if (connectionType != 1 && IsWsdPort(newTarget)) {
+        if (const std::optional<QString> host = ResolveWsdPortHost(newTarget))
+            target = *host;
+    }
 }
 
 void CommRequest::SetCommand(const QString& newCommand, quint32 newStatusOption, quint32 newFlags,
