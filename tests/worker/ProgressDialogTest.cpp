@@ -30,12 +30,10 @@ TextLookup EnglishTexts() {
 
 class ProgressDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        App();
-        Timing::setScale(0.01);
-    }
+    void SetUp() override { Timing::setScale(0.01); }
     void TearDown() override { Timing::setScale(1.0); }
 
+    QApplication& app = App();
     ProgressDialog dialog{EnglishTexts(), [this](QWidget*, int id) { shown.push_back(id); }};
     std::vector<int> shown;
 };
