@@ -1,7 +1,9 @@
 // toolbox-cli against the simulated printer: exact output lines and exit codes.
 #include "support/PrinterSim.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -41,7 +43,9 @@ protected:
         for (const QString& entry : extraEnvironment)
             environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
         process.setProcessEnvironment(environment);
-        process.start(qEnvironmentVariable("TAVO_BIN_DIR") + QStringLiteral("/toolbox-cli"), arguments);
+        // Every program of the build lands beside the simulator.
+        const QFileInfo simulator(QString::fromLocal8Bit(test::simulatorProgram()));
+        process.start(simulator.dir().filePath(QStringLiteral("toolbox-cli")), arguments);
         EXPECT_TRUE(process.waitForStarted());
         process.write(input);
         process.closeWriteChannel();

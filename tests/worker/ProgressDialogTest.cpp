@@ -19,8 +19,9 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "progress-dialog-test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Kept for the whole process: destroying it among the static destructors crashes in Qt's input devices.
+    static QApplication* const app = new QApplication(argc, argv);
+    return *app;
 }
 
 TextLookup EnglishTexts() {

@@ -20,8 +20,9 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "worker-dialogs-test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Kept for the whole process: destroying it among the static destructors crashes in Qt's input devices.
+    static QApplication* const app = new QApplication(argc, argv);
+    return *app;
 }
 
 TextLookup EnglishTexts() {
@@ -43,6 +44,8 @@ protected:
         request.progress = &progress.WorkerSide();
         request.SetConnection(&Connection(), Target(), Type());
         request.SetCommand(command, option, flags, 0, QString());
+        // Shown before the worker starts: its wait for the window is scaled down with every other wait.
+        progress.show();
         EXPECT_TRUE(request.Start());
         const int verdict = progress.exec();
         result_ = request.Wait();

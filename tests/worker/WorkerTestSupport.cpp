@@ -12,6 +12,8 @@ test::PrinterSim& SimulatedPrinterTest::StartPrinter(bool usb, bool snmp) {
     options.usb = usb;
     options.snmp = snmp;
     sim_ = std::make_unique<test::PrinterSim>(options);
+    // An empty USB read waits this long; six of them end a reply.
+    ::setenv("TAVO_USB_READ_TIMEOUT_MS", "10", 1);
     EXPECT_TRUE(sim_->isRunning()) << sim_->error().toStdString();
     if (usb)
         ::setenv("TAVO_USB_SIM_DIR", sim_->usbDir().toLocal8Bit().constData(), 1);
