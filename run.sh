@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, starts the simulated P7315ex on loopback and opens the Tool Box on it.
+# Without a display everything runs under Xvfb and screenshots land in screenshots/.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)"
+
+bin="$PWD/build/default/bin"
+demo=$(mktemp -d -t tavo-demo.XXXXXX)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$demo"
+}
+trap cleanup EXIT
+
+address=127.0.0.1
+pjl_port=${TAVO_PJL_PORT:-9100}
+snmp_port=${QVSNMP_PORT:-16161}
+mkdir -p "$demo/usb" "$demo/registry" "$demo/instances"
+
+# The simulated printer, reachable over the network and as the USB device USB001.
+"$bin/printersim" --address "$address" --pjl-port "$pjl_port" --snmp-port "$snmp_port" \
+    --usb-dir "$demo/usb" --control-port 19100 >"$demo/printersim.out" 2>"$demo/printersim.err" &
+pids+=($!)
+for _ in $(seq 100); do grep -q '^ready$' "$demo/printersim.out" 2>/dev/null && break; sleep 0.1; done
+grep -q '^ready$' "$demo/printersim.out" || { cat "$demo/printersim.err" >&2; exit 1; }
+
+# A private spooler with one queue on the network printer and one on USB, both with bidi support on.
+cat >"$demo/spooler.json" <<JSON
+{
+  "printers": [
+    {"name": "Tavo P7315ex Color Laser PCL6", "port": "IP_$address", "attributes": 2048},
+    {"name": "Tavo P7315ex USB", "port": "USB001", "attributes": 2048}
+  ],
+  "ports": [
+    {"name": "IP_$address", "monitor": "TCPMON.DLL", "config": {"IPAddress": "$address"}},
+    {"name": "USB001", "monitor": "USBMON.DLL"}
+  ]
+}
+JSON
+
+export TAVO_SPOOLER_FILE="$demo/spooler.json" TAVO_REGISTRY_ROOT="$demo/registry" TAVO_USB_SIM_DIR="$demo/usb"
+export TAVO_INSTANCE_DIR="$demo/instances" TAVO_PJL_PORT="$pjl_port" QVSNMP_PORT="$snmp_port"
+export QVSNMP_DISCOVERY_HOSTS="$address"
+
+echo "== toolbox-cli against the simulated printer"
+"$bin/toolbox-cli" --target "$address" model || true
+"$bin/toolbox-cli" --target "$address" exchange --command '@PJL INFO IWADEVICE\r\n' || true
+"$bin/toolbox-cli" --target USB001 exchange --command '@PJL INFO IWAOPTIONS\r\n' || true
+
+queue="Tavo P7315ex Color Laser PCL6"
+if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+    echo "== Tool Box on \"$queue\" (close its window to end the demo)"
+    "$bin/WKB8RSZ" "/P:$queue"
+    exit 0
+fi
+
+echo "== no display: running under Xvfb, screenshots in screenshots/"
+mkdir -p screenshots
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+"$bin/WKB8RSZ" "/P:$queue" &
+toolbox=$!
+pids+=($toolbox)
+sleep 3
+import -window root screenshots/toolbox.png && echo "saved screenshots/toolbox.png"
+kill "$toolbox" 2>/dev/null || true
