@@ -16,7 +16,8 @@ constexpr int RelistenRetryMs = 50;
 
 PrinterSimulator::PrinterSimulator(SimulatorOptions options, PrinterState initial, QObject* parent)
     : QObject(parent), options_(std::move(options)), model_(std::move(initial)),
-      engine_(model_, tavo::panelLockKey()), pjlServer_(model_, engine_), currentAddress_(options_.address) {
+      engine_(model_, tavo::panelLockKey()), pjlServer_(model_, engine_), currentAddress_(options_.address),
+      snmpAddress_(options_.address) {
     connect(&pjlServer_, &PjlTcpServer::rebootRequested, this, &PrinterSimulator::reboot);
 }
 
@@ -86,6 +87,13 @@ void PrinterSimulator::comeBack() {
         pjlServer_.close();
         QTimer::singleShot(RelistenRetryMs, this, &PrinterSimulator::comeBack);
         return;
+    }
+    if (snmpAgent_ && currentAddress_ != snmpAddress_) {
+        const QString moveError = snmpAgent_->moveTo(currentAddress_);
+        if (moveError.isEmpty())
+            snmpAddress_ = currentAddress_;
+        else
+            model_.appendLog("snmp", "event", "SNMP stays on the old address: " + moveError.toLatin1());
     }
     if (snmpAgent_)
         snmpAgent_->setDown(false);

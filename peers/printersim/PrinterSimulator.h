@@ -55,6 +55,7 @@ private:
     std::unique_ptr<SnmpAgent> snmpAgent_;
     std::unique_ptr<ControlChannel> control_;
     QHostAddress currentAddress_;
+    QHostAddress snmpAddress_;
     bool down_ = false;
 };
 

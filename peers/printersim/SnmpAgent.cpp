@@ -145,16 +145,53 @@ QString SnmpAgent::start() {
     qputenv("SNMPCONFPATH", folder);
     qputenv("MIBDIRS", folder);
     qputenv("MIBS", "");
-    const QByteArray host = address_.protocol() == QAbstractSocket::IPv6Protocol
-                                ? "udp6:[" + address_.toString().toLatin1() + "]"
-                                : "udp:" + address_.toString().toLatin1();
-    const QByteArray ports = host + ':' + QByteArray::number(port_);
+    const QByteArray ports = portsFor(address_);
     std::promise<QString> startup;
     std::future<QString> started = startup.get_future();
     auto promise = std::make_shared<std::promise<QString>>(std::move(startup));
     thread_ = std::thread(
         [this, ports, promise] { run(ports, [promise](QString error) { promise->set_value(error); }); });
     return started.get();
+}
+
+QByteArray SnmpAgent::portsFor(const QHostAddress& address) const {
+    const QByteArray host = address.protocol() == QAbstractSocket::IPv6Protocol
+                                ? "udp6:[" + address.toString().toLatin1() + "]"
+                                : "udp:" + address.toString().toLatin1();
+    return host + ':' + QByteArray::number(port_);
+}
+
+QString SnmpAgent::moveTo(const QHostAddress& address) {
+    if (!thread_.joinable())
+        return QStringLiteral("the agent does not run");
+    std::future<QString> done;
+    {
+        const std::lock_guard lock(moveMutex_);
+        moveToPorts_ = portsFor(address);
+        moved_ = std::make_shared<std::promise<QString>>();
+        done = moved_->get_future();
+    }
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        return QStringLiteral("the agent did not move");
+    return done.get();
+}
+
+// On the agent thread: close the old port, open the new one.
+void SnmpAgent::serveMoveRequest() {
+    QByteArray ports;
+    std::shared_ptr<std::promise<QString>> moved;
+    {
+        const std::lock_guard lock(moveMutex_);
+        if (!moved_)
+            return;
+        ports = std::exchange(moveToPorts_, QByteArray());
+        moved = std::exchange(moved_, nullptr);
+    }
+    shutdown_master_agent();
+    netsnmp_ds_set_string(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_PORTS, ports.constData());
+    moved->set_value(init_master_agent() == 0
+                         ? QString()
+                         : QStringLiteral("cannot listen on %1").arg(QString::fromLatin1(ports)));
 }
 
 bool SnmpAgent::registerObjects() {
@@ -218,6 +255,7 @@ void SnmpAgent::run(const QByteArray& ports, std::function<void(QString)> starte
     started(QString());
 
     while (!stop_.load()) {
+        serveMoveRequest();
         int descriptors = 0;
         int block = 0;
         fd_set readable;

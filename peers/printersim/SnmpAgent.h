@@ -7,6 +7,9 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace printersim {
@@ -25,6 +28,9 @@ public:
     QString start();
     // While down (a restarting printer) every request goes unanswered.
     void setDown(bool down) { down_.store(down); }
+    // Listens on another address from now on (a printer that came back with a new address). Waits until the
+    // agent thread has moved; an empty text on success.
+    QString moveTo(const QHostAddress& address);
 
     // One object the agent serves. `value` runs under the model's lock; an empty result means
     // "no such instance".
@@ -44,6 +50,8 @@ public:
 
 private:
     void run(const QByteArray& ports, std::function<void(QString)> started);
+    void serveMoveRequest();
+    QByteArray portsFor(const QHostAddress& address) const;
     bool registerObjects();
 
     PrinterModel& model_;
@@ -54,6 +62,9 @@ private:
     std::atomic<bool> down_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    std::mutex moveMutex_;
+    QByteArray moveToPorts_;                       // guarded by moveMutex_
+    std::shared_ptr<std::promise<QString>> moved_; // guarded by moveMutex_
 };
 
 } // namespace printersim

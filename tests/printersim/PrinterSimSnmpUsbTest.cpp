@@ -21,8 +21,8 @@ constexpr char DeviceId[] = "1.3.6.1.4.1.58877.8.64.4.2.1.7.2.28110202";
 enum class Version { V1, V3 };
 
 // One GET with snmpget: the value printed with -Oqv (-Oxqv for octets as hex), or empty when nothing came.
-QString snmpGet(const PrinterSim& sim, Version version, const char* oid, bool hex = false,
-                const QString& community = "public") {
+QString snmpGetAt(const QString& address, quint16 port, Version version, const char* oid, bool hex = false,
+                  const QString& community = "public") {
     QStringList arguments{"-t", "1", "-r", "0", "-On", hex ? "-Oxqv" : "-Oqv"};
     if (version == Version::V1)
         arguments << "-v1"
@@ -41,13 +41,18 @@ QString snmpGet(const PrinterSim& sim, Version version, const char* oid, bool he
                   << "AES"
                   << "-X"
                   << "Gz5kWy8sNf3jQx1mRv7c";
-    arguments << QStringLiteral("%1:%2").arg(sim.address()).arg(sim.snmpPort()) << oid;
+    arguments << QStringLiteral("%1:%2").arg(address).arg(port) << oid;
     QProcess process;
     process.start("snmpget", arguments);
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
     QString value = QString::fromLatin1(process.readAllStandardOutput()).trimmed();
     return hex ? value.remove('"').trimmed() : value;
+}
+
+QString snmpGet(const PrinterSim& sim, Version version, const char* oid, bool hex = false,
+                const QString& community = "public") {
+    return snmpGetAt(sim.address(), sim.snmpPort(), version, oid, hex, community);
 }
 
 QByteArray statusWord(const QString& deviceIdText) {
@@ -111,6 +116,33 @@ TEST_F(SnmpAgentTest, AnswersOnlyTheVersionsItIsAllowed) {
             << c.access << (c.version == Version::V1 ? " v1" : " v3");
     }
     EXPECT_EQ(snmpGet(sim, Version::V1, SysObjectId, false, "private"), ""); // wrong community
+}
+
+TEST_F(SnmpAgentTest, PrinterMovesToItsNewAddressAfterARestart) {
+    const QString moved = uniqueLoopbackAddress();
+    // The new address as the TCP/IP settings would set it: eight hexadecimal digits.
+    const QStringList octets = moved.split('.');
+    QString hex;
+    for (const QString& octet : octets)
+        hex += QStringLiteral("%1").arg(octet.toInt(), 2, 16, QLatin1Char('0'));
+    ASSERT_TRUE(sim.command("reboot-time 300"));
+    ASSERT_TRUE(sim.command("follow-address on"));
+    const QByteArray change = PrinterSim::frame("@PJL IWASETTCPIP IPADDRESS=" + hex.toLatin1() + "\r\n");
+    sim.exchange(change + PrinterSim::frame("@PJL REBOOT\r\n"), 0, 0ms);
+
+    QStringList address;
+    for (int attempt = 0; attempt < 200 && address.value(0) != moved; ++attempt) {
+        address = sim.control("address");
+        if (address.value(0) != moved)
+            ::usleep(20000);
+    }
+    ASSERT_EQ(address.value(0), moved);
+    const int fd = connectLoopback(moved, sim.pjlPort(), 10s);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0)
+        ::close(fd);
+    const QString id = snmpGetAt(moved, sim.snmpPort(), Version::V1, DeviceId);
+    EXPECT_TRUE(id.contains("MDL:P7315ex Color Laser;")) << id.toStdString();
 }
 
 // --- USB ---
