@@ -1,4 +1,5 @@
 // The transports against the simulated printer: real PJL over TCP and the simulated USB device.
+#include "FakeUsb.h"
 #include "platform/Timing.h"
 #include "support/PrinterSim.h"
 #include "toolbox/comm/pjl/DeviceIdField.h"
@@ -101,17 +102,41 @@ TEST_F(SimulatorTransportTest, UsbDeviceThatGoesAwayFailsCleanly) {
     EXPECT_EQ(port.GetDeviceId(), std::nullopt);
 }
 
-TEST_F(SimulatorTransportTest, DeviceIdWithoutModelIsNotListedAndOverlongIdIsBounded) {
+TEST_F(SimulatorTransportTest, EnumerationListsTheModelAndSkipsADeviceIdWithoutOne) {
     Start(Serving(true, false));
+    auto spooler = std::make_shared<testing_support::FakeSpooler>();
+    spooler->ports = QList<platform::SpoolerPort>{{"USB001", "USBMON.DLL"}, {"USB002", "USBMON.DLL"}};
+    UsbPrinterPort port(nullptr, spooler);
+    ASSERT_TRUE(port.EnumerateDevices());
+    const QList<UsbDeviceRecord> expected{{QString(SupportedModel), "USB001"}};
+    EXPECT_EQ(port.FoundDevices(), expected);
+
     ASSERT_TRUE(sim_->command(QStringLiteral("device-id MFG:Tavo;CMD:PJL;")));
+    ASSERT_TRUE(port.EnumerateDevices());
+    EXPECT_TRUE(port.FoundDevices().isEmpty());
+}
+
+TEST_F(SimulatorTransportTest, OverlongDeviceIdIsBoundedByTheRequestBuffer) {
+    Start(Serving(true, false));
+    ASSERT_TRUE(sim_->command(QStringLiteral("device-id MDL:%1;").arg(QString(900, QLatin1Char('M')))));
     UsbPrinterPort port;
     ASSERT_TRUE(port.Open(QStringLiteral("USB001")));
-    EXPECT_EQ(ModelFromDeviceId(port.GetDeviceId().value_or(QString())), QString());
-
-    ASSERT_TRUE(sim_->command(QStringLiteral("device-id MDL:%1;").arg(QString(900, QLatin1Char('M')))));
     const std::optional<QString> longId = port.GetDeviceId();
     ASSERT_TRUE(longId);
     EXPECT_EQ(longId->size(), UsbPrinterPort::DeviceIdBuffer - 2);
+}
+
+TEST_F(SimulatorTransportTest, NetworkDeviceIdBySnmpWithoutASocket) {
+    Start(Serving(false, true));
+    qputenv("QVSNMP_PORT", QByteArray::number(sim_->snmpPort()));
+    PrinterConnection connection;
+    connection.SetTarget(sim_->address(), PrinterConnection::TypeNetwork);
+    EXPECT_EQ(connection.GetModel(), QString(SupportedModel));
+    ASSERT_TRUE(sim_->command(QStringLiteral("status 0x116")));
+    ASSERT_TRUE(sim_->command(QStringLiteral("paper 6")));
+    const QString status = connection.GetStatus().value_or(QString());
+    EXPECT_EQ(StatusCodeFromStatusHex(status), 0x116u);
+    EXPECT_EQ(PaperCodeFromStatusHex(status), PaperCodeLetter);
 }
 
 } // namespace
