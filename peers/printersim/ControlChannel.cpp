@@ -54,6 +54,7 @@ QList<QByteArray> ControlChannel::execute(const QByteArray& line) {
     const QByteArray name = (space < 0 ? line : line.left(space)).toLower();
     const QByteArray arguments = space < 0 ? QByteArray() : line.mid(space + 1);
     PrinterModel& model = simulator_.model();
+    simulator_.settleConnections();
 
     if (name == "ping")
         return {"OK"};

@@ -33,6 +33,16 @@ void PjlSession::abort() {
         abortDevice_();
 }
 
+void PjlSession::settle() {
+    // Each wait takes one batch of data (emitting readyRead) or notices the hang-up (emitting disconnected);
+    // bounded, so a client that keeps sending cannot hold the control channel.
+    for (int batch = 0; batch < MaxSettleBatches; ++batch) {
+        QIODevice* const device = device_.data();
+        if (!device || closed_ || !device->waitForReadyRead(0))
+            return;
+    }
+}
+
 void PjlSession::handleEvents(const QList<StreamEvent>& events) {
     for (const StreamEvent& event : events) {
         if (closed_)

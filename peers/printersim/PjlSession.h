@@ -22,6 +22,8 @@ public:
     void receive(const QByteArray& bytes);
     void peerClosed(); // flushes print data that was still open and logs a half frame
     void abort();      // the printer drops the connection (restart, broken limit)
+    // Handles at once whatever the client sent or whether it hung up, without waiting for the event loop.
+    void settle();
 
 signals:
     void rebootRequested();
@@ -29,6 +31,7 @@ signals:
 private:
     static constexpr qint64 MaxUnsentBytes = 16 * 1024 * 1024;
     static constexpr qsizetype MaxQueuedWrites = 100000;
+    static constexpr int MaxSettleBatches = 1000;
 
     struct PendingWrite {
         int delayMs = 0;

@@ -31,6 +31,18 @@ int PjlTcpServer::sessionCount() const {
     return count;
 }
 
+void PjlTcpServer::settle() {
+    if (server_.isListening()) {
+        while (server_.waitForNewConnection(0))
+            acceptClients();
+    }
+    const QList<QPointer<PjlSession>> sessions = sessions_;
+    for (const QPointer<PjlSession>& session : sessions) {
+        if (PjlSession* const live = session.data())
+            live->settle();
+    }
+}
+
 void PjlTcpServer::acceptClients() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

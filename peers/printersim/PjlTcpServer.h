@@ -19,6 +19,8 @@ public:
     QString errorString() const { return server_.errorString(); }
     void close(); // stops listening and drops every client (a restarting printer)
     int sessionCount() const;
+    // Takes in every connection, request and hang-up that already reached the machine.
+    void settle();
 
 signals:
     void rebootRequested();

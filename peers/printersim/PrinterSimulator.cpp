@@ -63,6 +63,12 @@ int PrinterSimulator::openConnections() const {
     return pjlServer_.sessionCount();
 }
 
+void PrinterSimulator::settleConnections() {
+    pjlServer_.settle();
+    if (usbDevice_)
+        usbDevice_->settle();
+}
+
 void PrinterSimulator::reboot() {
     if (down_)
         return;

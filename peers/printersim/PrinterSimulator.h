@@ -39,6 +39,9 @@ public:
     bool isDown() const { return down_; }
     QHostAddress address() const { return currentAddress_; }
     int openConnections() const;
+    // Before a test reads or changes the state: everything clients already sent is handled first, so a
+    // request sent just before a control command is never overtaken by it.
+    void settleConnections();
 
     PrinterModel& model() { return model_; }
 

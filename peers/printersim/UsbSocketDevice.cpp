@@ -32,6 +32,11 @@ void UsbSocketDevice::close() {
     holderSocket_.clear();
 }
 
+void UsbSocketDevice::settle() {
+    if (PjlSession* const session = holder_.data())
+        session->settle();
+}
+
 void UsbSocketDevice::acceptClients() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

@@ -21,6 +21,7 @@ public:
     QString socketPath() const;
     void close(); // the device disappears (a restarting printer)
     bool isHeld() const { return !holder_.isNull(); }
+    void settle(); // handles what the holder already sent, or its hang-up
 
 signals:
     void rebootRequested();

@@ -161,17 +161,20 @@ TEST_F(SimulatedPrinter, RawFileIsRecordedExactly) {
     const QByteArray unframed("%!PS\n\x00\x80 body\r\n", 15);
     sim.exchange(chart, 0, 0ms);
     sim.exchange(unframed, 0, 0ms);
-    // Both connections are closed by now from our side; the printer records each job once it ends.
-    QList<QByteArray> jobs;
-    for (int i = 0; i < 200 && jobs.size() < 2; ++i) {
-        jobs = sim.rawJobs();
-        if (jobs.size() < 2)
-            ::usleep(20000);
-    }
+    // Both connections are closed from our side; the printer has handled that before it answers the log.
+    const QList<QByteArray> jobs = sim.rawJobs();
     // Two connections: either may be handled first.
     EXPECT_EQ(jobs.size(), 2);
     EXPECT_TRUE(jobs.contains(chart));
     EXPECT_TRUE(jobs.contains(unframed));
+}
+
+TEST_F(SimulatedPrinter, ControlNeverOvertakesWhatClientsAlreadySent) {
+    for (int minutes = 1; minutes <= 20; ++minutes) {
+        const QByteArray setting = "@PJL DEFAULT POWERSAVETIME=" + QByteArray::number(minutes) + "\r\n";
+        sim.exchange(PrinterSim::frame(setting), 0, 0ms); // sent, closed, not waited for
+        EXPECT_EQ(sim.control("get POWERSAVETIME").value(0), QString::number(minutes));
+    }
 }
 
 TEST_F(SimulatedPrinter, SurvivesGarbageHalfFramesHugeLinesAndAbruptDisconnects) {
