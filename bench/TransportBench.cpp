@@ -32,7 +32,7 @@ void BM_NetworkDeviceRead(benchmark::State& state) {
     }
     tavo::Timing::setScale(0.001);
     const auto silence =
-        tavo::Timing::scaled(std::chrono::milliseconds{tavo::TcpPrinterPort::ReceiveTimeoutMs});
+        tavo::Timing::scaled(std::chrono::milliseconds{tavo::toolbox::TcpPrinterPort::ReceiveTimeoutMs});
     for (auto _ : state) {
         const auto start = Clock::now();
         tavo::toolbox::TcpPrinterPort port;
