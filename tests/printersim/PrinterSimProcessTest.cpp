@@ -256,6 +256,20 @@ TEST(PrinterSimFixture, ParallelPrintersHaveTheirOwnAddresses) {
     EXPECT_TRUE(second.exchange(PrinterSim::frame("@PJL DINQUIRE LANG\r\n")).contains("GERMAN"));
 }
 
+TEST(PrinterSimFixture, LogFileHoldsWhatTheControlChannelShows) {
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    PrinterSimOptions options;
+    options.extraArguments = {"--log", file.fileName()};
+    PrinterSim sim(options);
+    ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
+    sim.exchange(PrinterSim::frame("@PJL DINQUIRE LANG\r\n"));
+    const QStringList shown = sim.control("log");
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(), shown.first());
+    EXPECT_TRUE(shown.first().endsWith("tcp request \\x1b%-12345X@PJL DINQUIRE LANG\\r\\n\\x1b%-12345X"));
+}
+
 TEST(PrinterSimFixture, StartsFromAStateFile) {
     QTemporaryFile file;
     ASSERT_TRUE(file.open());
