@@ -212,7 +212,7 @@ TEST_F(UsbDeviceTest, OpenDeviceIsBusyForOthersAndCarriesPjl) {
     EXPECT_EQ(readPieces(other, 2).join(), "B"); // and the printer hangs up
     ::close(other);
 
-    ASSERT_TRUE(sim.command("reply next split 2 100"));
+    ASSERT_TRUE(sim.command("reply next split 2 300"));
     const QByteArray request = PrinterSim::frame("@PJL DINQUIRE IWAPANELLOCK\r\n");
     ASSERT_EQ(::write(holder, request.constData(), request.size()), request.size());
     const QByteArray expected = "@PJL DINQUIRE IWAPANELLOCK\r\nOFF\r\n\f";
