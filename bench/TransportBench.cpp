@@ -30,7 +30,7 @@ void BM_NetworkDeviceRead(benchmark::State& state) {
         state.SkipWithError(sim.error().toStdString().c_str());
         return;
     }
-    tavo::Timing::setScale(0.001);
+    tavo::Timing::setScale(0.05); // 150 ms of silence: well above the printer's answer time under load
     const auto silence =
         tavo::Timing::scaled(std::chrono::milliseconds{tavo::toolbox::TcpPrinterPort::ReceiveTimeoutMs});
     for (auto _ : state) {
@@ -69,7 +69,7 @@ void BM_SnmpDeviceId(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_NetworkDeviceRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NetworkDeviceRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_SnmpDeviceId)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
