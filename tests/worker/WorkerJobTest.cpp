@@ -35,6 +35,25 @@ TEST_F(WorkerJobTest, ReadDeliversTheReplyAndRunsTheProgressSteps) {
     EXPECT_FALSE(Connection().IsConnected());
 }
 
+// While the page holds a reply, the companion keeps the network connection busy with empty frames; it ends
+// before the connection closes.
+TEST_F(WorkerJobTest, KeepAliveBeatsWhileTheJobWaits) {
+    StartPrinter(false, true);
+    const QByteArray keepAlive = test::PrinterSim::frame({});
+    RecordingNotify notify;
+    notify.answer = [&](int, const PjlReplyItems&) {
+        while (!sim_->requests().contains(keepAlive))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return ReplyAnswer::Done;
+    };
+    CommRequest request;
+    request.notify = &notify;
+    EXPECT_EQ(Run(request, DeviceQuery, ReadFlags | CommFlag::KeepAlive), CommResult::Success);
+    EXPECT_EQ(notify.replies.size(), 1u);
+    EXPECT_EQ(Requests().size(), 1); // the query; everything else was keep-alive
+    EXPECT_FALSE(Connection().IsConnected());
+}
+
 // A printer whose status never allows the job: USB ends with "busy", the network with "not ready".
 TEST_F(WorkerJobTest, StatusThatNeverPassesEndsTheJobUnsent) {
     const struct {

@@ -5,25 +5,80 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
 namespace tavo::toolbox {
 
+namespace detail {
+
+// Where a sent call's caller waits. The std primitives make the hand-over visible to thread checkers, which
+// cannot see into Qt's own blocking connection.
+class Handoff {
+public:
+    void Done() {
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+        ready_.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return done_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    bool done_ = false;
+};
+
+// Shared by every copy of a queued call; the last copy to go, after the call ran or when the event was
+// dropped with its receiver, releases the caller.
+class HandoffRelease {
+public:
+    explicit HandoffRelease(std::shared_ptr<Handoff> handoff) : handoff_(std::move(handoff)) {}
+    ~HandoffRelease() { handoff_->Done(); }
+    HandoffRelease(const HandoffRelease&) = delete;
+    HandoffRelease& operator=(const HandoffRelease&) = delete;
+
+private:
+    std::shared_ptr<Handoff> handoff_;
+};
+
+} // namespace detail
+
 // Runs f on the receiver's thread and waits for its result ("sent" message). Called directly when already on
-// that thread: a blocking queued call to one's own thread would deadlock. The receiver's thread must be
-// running an event loop (a modal dialog's nested loop serves too).
+// that thread: waiting for one's own thread would deadlock. The receiver's thread must be running an event
+// loop (a modal dialog's nested loop serves too). When the receiver is destroyed before the call runs, the
+// caller gets a default-constructed result.
 template <typename F> std::invoke_result_t<F> SendTo(QObject* receiver, F f) {
     using Result = std::invoke_result_t<F>;
     if (QThread::currentThread() == receiver->thread())
         return f();
-    if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(receiver, std::move(f), Qt::BlockingQueuedConnection);
-    } else {
-        Result result{};
-        QMetaObject::invokeMethod(receiver, std::move(f), Qt::BlockingQueuedConnection, &result);
-        return result;
+    auto handoff = std::make_shared<detail::Handoff>();
+    std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> result{};
+    {
+        auto release = std::make_shared<detail::HandoffRelease>(handoff);
+        QMetaObject::invokeMethod(
+            receiver,
+            [f = std::move(f), release, handoff, &result]() mutable {
+                if constexpr (std::is_void_v<Result>) {
+                    f();
+                    result = true;
+                } else {
+                    result.emplace(f());
+                }
+                handoff->Done();
+            },
+            Qt::QueuedConnection);
     }
+    handoff->Wait();
+    if constexpr (!std::is_void_v<Result>)
+        return result ? std::move(*result) : Result{};
 }
 
 // Queues f for the receiver's thread and returns at once ("posted" message). Dropped if the receiver is
