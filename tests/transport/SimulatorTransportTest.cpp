@@ -24,7 +24,7 @@ test::PrinterSimOptions Serving(bool usb, bool snmp) {
 class SimulatorTransportTest : public testing::Test {
 protected:
     void Start(test::PrinterSimOptions options) {
-        Timing::setScale(0.1);                     // 300 ms of silence ends a network reply
+        Timing::setScale(0.2);                     // 600 ms of silence ends a network reply
         qputenv("TAVO_USB_READ_TIMEOUT_MS", "50"); // an empty USB read
         sim_ = std::make_unique<test::PrinterSim>(std::move(options));
         ASSERT_TRUE(sim_->isRunning()) << sim_->error().toStdString();
@@ -47,7 +47,7 @@ TEST_F(SimulatorTransportTest, NetworkReplyInTwoPacketsIsOneReply) {
     Start(Serving(false, false));
     PrinterConnection connection;
     ASSERT_TRUE(connection.Open(sim_->address(), PrinterConnection::TypeNetwork));
-    ASSERT_TRUE(sim_->command(QStringLiteral("reply next split 2 100"))); // a third of the silence apart
+    ASSERT_TRUE(sim_->command(QStringLiteral("reply next split 2 200"))); // a third of the silence apart
     ASSERT_TRUE(connection.SendCommand(DeviceQuery));
     ASSERT_TRUE(connection.Receive());
     ExpectDeviceBlock(connection.Items());

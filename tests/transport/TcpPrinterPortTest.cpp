@@ -68,7 +68,7 @@ TEST_F(TcpPrinterPortTest, RequestGoesFramedAndReplyIsParsed) {
 }
 
 TEST_F(TcpPrinterPortTest, TwoPacketsWithinTheSilenceAreOneReplyParsedOnce) {
-    Timing::setScale(0.1); // silence 300 ms, packets 100 ms apart
+    Timing::setScale(0.2); // silence 600 ms, packets 200 ms apart
     Serve([](int fd) {
         LoopbackServer::ReadRequest(fd);
         LoopbackServer::SendAll(fd, DeviceReply.left(30));
