@@ -41,9 +41,11 @@ protected:
         layout->addWidget(edit_);
         layout->addWidget(inert_);
         layout->addWidget(button_);
-        application_.installEventFilter(&filter_);
+        application_.SetKeyboardFilter(&filter_);
         filter_.SetTarget(&target_);
     }
+
+    ~KeyboardFilterTest() override { application_.SetKeyboardFilter(nullptr); }
 
     int NotificationsAfter(const std::function<void()>& action) {
         QCoreApplication::sendPostedEvents();
@@ -56,7 +58,7 @@ protected:
     int argc_ = 1;
     char name_[8] = "test";
     char* argv_[1] = {name_};
-    QApplication application_{argc_, argv_};
+    ToolBoxApplication application_{argc_, argv_};
     KeyboardFilter filter_;
     Target target_;
     QLineEdit* edit_ = nullptr;
@@ -69,8 +71,13 @@ TEST_F(KeyboardFilterTest, EveryKeyPressUnderTheTargetPostsOneNotification) {
     EXPECT_EQ(NotificationsAfter([&] { QTest::keyClick(edit_, Qt::Key_A); }), 1);
     EXPECT_EQ(NotificationsAfter([&] { QTest::keyClick(&target_, Qt::Key_PageDown); }), 1);
     EXPECT_EQ(NotificationsAfter([&] { QTest::keyClick(edit_, Qt::Key_X, Qt::AltModifier); }), 1);
-    // Ignored by the inert child, the press is offered to its parents too; it is still one key press.
-    EXPECT_EQ(NotificationsAfter([&] { QTest::keyClick(inert_, Qt::Key_Down); }), 1);
+    // Ignored by the inert child, the press is offered to its parents too; it is still one key press, also
+    // when the next one goes straight to the parent.
+    EXPECT_EQ(NotificationsAfter([&] {
+                  QTest::keyClick(inert_, Qt::Key_Down);
+                  QTest::keyClick(&target_, Qt::Key_Down);
+              }),
+              2);
     EXPECT_EQ(NotificationsAfter([&] { QTest::keyClicks(edit_, QStringLiteral("abc")); }), 3);
     EXPECT_TRUE(target_.wellFormed);
 }

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QStandardPaths>
 
 namespace tavo::toolbox {
@@ -112,27 +111,29 @@ void InstanceGuard::Listen() {
 
 void InstanceGuard::Serve() {
     while (server_ && server_->hasPendingConnections()) {
-        QPointer<QLocalSocket> socket = server_->nextPendingConnection();
+        QLocalSocket* socket = server_->nextPendingConnection();
+        if (socket == nullptr) {
+            return;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket) {
-                return;
-            }
-            if (socket->bytesAvailable() > MaxProbeBytes) {
-                socket->abort();
-                return;
-            }
-            if (!socket->canReadLine()) {
-                return;
-            }
-            const QString title =
-                QString::fromUtf8(socket->readLine(MaxProbeBytes)).trimmed().left(MaxTitleLength);
-            const bool answer = handler_ && handler_(title);
-            socket->write(answer ? "1\n" : "0\n");
-            socket->flush();
-            socket->disconnectFromServer();
-        });
+        // The socket is the context: the answer cannot run after it is gone.
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Answer(*socket); });
     }
+}
+
+void InstanceGuard::Answer(QLocalSocket& socket) {
+    if (socket.bytesAvailable() > MaxProbeBytes) {
+        socket.abort();
+        return;
+    }
+    if (!socket.canReadLine()) {
+        return;
+    }
+    const QString title = QString::fromUtf8(socket.readLine(MaxProbeBytes)).trimmed().left(MaxTitleLength);
+    const bool answer = handler_ && handler_(title);
+    socket.write(answer ? "1\n" : "0\n");
+    socket.flush();
+    socket.disconnectFromServer();
 }
 
 std::optional<bool> InstanceGuard::Probe(const QString& title) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -46,6 +47,7 @@ public:
 private:
     void Listen();
     void Serve();
+    void Answer(QLocalSocket& socket);
 
     QString name_;
     QString folder_;

@@ -29,33 +29,26 @@ bool CountsAsKeyboardActivity(const QEvent* event) {
 
 } // namespace
 
-bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (!CountsAsKeyboardActivity(event) || target_ == nullptr || !watched->isWidgetType()) {
-        return false;
+void KeyboardFilter::Notice(QObject* receiver, const QEvent* event) const {
+    QWidget* target = target_.data();
+    if (target == nullptr || receiver == nullptr || !receiver->isWidgetType() ||
+        !CountsAsKeyboardActivity(event)) {
+        return;
     }
-    auto* receiver = static_cast<QWidget*>(watched);
-    if (!IsUnderTarget(receiver)) {
-        return false;
-    }
-    const quint64 timestamp =
-        event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->timestamp() : 0;
-    const bool repeated = IsPropagationOfLast(receiver, event) && timestamp == lastTimestamp_;
-    lastEvent_ = event;
-    lastReceiver_ = receiver;
-    lastTimestamp_ = timestamp;
-    if (!repeated) {
-        QCoreApplication::postEvent(target_,
+    const auto* widget = static_cast<const QWidget*>(receiver);
+    if (widget == target || target->isAncestorOf(widget)) {
+        QCoreApplication::postEvent(target,
                                     new WindowMessageEvent(WmKeyboardActivity, KeyboardActivityParam, 0));
     }
-    return false;
 }
 
-bool KeyboardFilter::IsUnderTarget(const QWidget* widget) const {
-    return widget == target_ || target_->isAncestorOf(widget);
-}
+ToolBoxApplication::ToolBoxApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool KeyboardFilter::IsPropagationOfLast(const QWidget* receiver, const QEvent* event) const {
-    return event == lastEvent_ && lastReceiver_ != nullptr && lastReceiver_->parentWidget() == receiver;
+bool ToolBoxApplication::notify(QObject* receiver, QEvent* event) {
+    if (keyboardFilter_ != nullptr) {
+        keyboardFilter_->Notice(receiver, event);
+    }
+    return QApplication::notify(receiver, event);
 }
 
 } // namespace tavo::toolbox

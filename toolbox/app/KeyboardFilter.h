@@ -1,33 +1,38 @@
 #pragma once
 
-#include <QObject>
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
 namespace tavo::toolbox {
 
 // While a keyboard target window is set, every key press addressed to it or to one of its descendants (plain
-// keys and Alt+key alike, also when Alt+key triggers a shortcut) posts a keyboard-activity message to the
-// target before normal processing goes on. Install it on the application.
-class KeyboardFilter : public QObject {
-    Q_OBJECT
+// keys, and Alt with a character key also when it triggers a shortcut) posts a keyboard-activity message to
+// the target before normal processing goes on. It sees each delivery once, from ToolBoxApplication::notify:
+// a key press a child ignores travels on to its parents inside one delivery and still counts once.
+class KeyboardFilter {
 public:
-    using QObject::QObject;
-
     void SetTarget(QWidget* target) { target_ = target; }
     QWidget* Target() const { return target_; }
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Notice(QObject* receiver, const QEvent* event) const;
 
 private:
-    bool IsUnderTarget(const QWidget* widget) const;
-    bool IsPropagationOfLast(const QWidget* receiver, const QEvent* event) const;
-
     QPointer<QWidget> target_;
-    // An unaccepted key press travels on to the parents of its first receiver; it counts once.
-    const QEvent* lastEvent_ = nullptr;
-    QPointer<QWidget> lastReceiver_;
-    quint64 lastTimestamp_ = 0;
+};
+
+// The program's application object: hands every delivered event to the keyboard filter first, the way a
+// message loop's pre-translation step sees every message once.
+class ToolBoxApplication : public QApplication {
+    Q_OBJECT
+public:
+    ToolBoxApplication(int& argc, char** argv);
+
+    void SetKeyboardFilter(const KeyboardFilter* filter) { keyboardFilter_ = filter; }
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    const KeyboardFilter* keyboardFilter_ = nullptr;
 };
 
 } // namespace tavo::toolbox

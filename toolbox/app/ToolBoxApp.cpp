@@ -11,15 +11,15 @@ namespace tavo::toolbox {
 ToolBoxApp::ToolBoxApp(StartupServices& services)
     : services_(services), driverName_(tavo::toolbox::DriverName),
       language_(std::make_unique<ResourceLanguage>(services.Language())) {
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        application->installEventFilter(&keyboardFilter_);
+    if (auto* application = qobject_cast<ToolBoxApplication*>(QCoreApplication::instance())) {
+        application->SetKeyboardFilter(&keyboardFilter_);
     }
 }
 
 ToolBoxApp::~ToolBoxApp() {
     ExitCleanup();
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        application->removeEventFilter(&keyboardFilter_);
+    if (auto* application = qobject_cast<ToolBoxApplication*>(QCoreApplication::instance())) {
+        application->SetKeyboardFilter(nullptr);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "toolbox/app/CommandLine.h"
+#include "toolbox/app/KeyboardFilter.h"
 #include "toolbox/app/ShutdownSignals.h"
 #include "toolbox/app/SystemStartupServices.h"
 #include "toolbox/app/ToolBoxApp.h"
@@ -18,7 +19,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    QApplication application(argc, argv);
+    ToolBoxApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("WKB8RSZ"));
     // The program is dialog based: its windows run modally one after the other, and closing one must not
     // end the application before the shutdown has run.
