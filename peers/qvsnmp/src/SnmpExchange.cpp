@@ -29,7 +29,7 @@ bool isPlainHostText(const std::string& host) {
     if (host.empty() || host.size() > MaxHostLength) {
         return false;
     }
-    // Nothing that could change how net-snmp reads the transport specification.
+    // Nothing that could change how net-snmp reads the peer address string.
     for (const char c : host) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= ' ' || byte == 0x7f || c == '[' || c == ']' || c == ',' || c == '/' || c == '"') {
