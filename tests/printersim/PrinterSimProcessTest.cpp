@@ -34,24 +34,6 @@ QByteArray readFormFeeds(int fd, int count, std::chrono::milliseconds wait = 10s
     return data;
 }
 
-// Each read that returns data, until `total` bytes arrived.
-QList<QByteArray> readPieces(int fd, qsizetype total) {
-    QList<QByteArray> pieces;
-    qsizetype have = 0;
-    char buffer[4096];
-    while (have < total) {
-        pollfd poller{fd, POLLIN, 0};
-        if (::poll(&poller, 1, 10000) <= 0)
-            break;
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        pieces.append(QByteArray(buffer, got));
-        have += got;
-    }
-    return pieces;
-}
-
 bool printerClosed(int fd) {
     char byte = 0;
     pollfd poller{fd, POLLIN, 0};

@@ -162,24 +162,6 @@ int connectUsb(const QString& path) {
     return fd;
 }
 
-// Every read until `total` bytes or the end of the stream.
-QList<QByteArray> readPieces(int fd, qsizetype total) {
-    QList<QByteArray> pieces;
-    qsizetype have = 0;
-    char buffer[4096];
-    while (have < total) {
-        pollfd poller{fd, POLLIN, 0};
-        if (::poll(&poller, 1, 10000) <= 0)
-            break;
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        pieces.append(QByteArray(buffer, got));
-        have += got;
-    }
-    return pieces;
-}
-
 class UsbDeviceTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString(); }

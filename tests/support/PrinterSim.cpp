@@ -90,6 +90,23 @@ QString uniqueLoopbackAddress() {
     return QStringLiteral("127.%1.%2.%3").arg(1 + key / 256).arg(key % 256).arg(1 + serial % 254);
 }
 
+QList<QByteArray> readPieces(int fd, qsizetype total) {
+    QList<QByteArray> pieces;
+    qsizetype have = 0;
+    char buffer[4096];
+    while (have < total) {
+        pollfd poller{fd, POLLIN, 0};
+        if (::poll(&poller, 1, 10000) <= 0)
+            break;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        pieces.append(QByteArray(buffer, got));
+        have += got;
+    }
+    return pieces;
+}
+
 int connectLoopback(const QString& address, quint16 port, std::chrono::milliseconds wait) {
     sockaddr_in target{};
     target.sin_family = AF_INET;

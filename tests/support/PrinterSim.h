@@ -110,4 +110,7 @@ QByteArray simulatorProgram();
 // Connects to a TCP port on a loopback address; -1 on failure. The caller closes the descriptor.
 int connectLoopback(const QString& address, quint16 port, std::chrono::milliseconds wait);
 
+// Every read on fd, each as it arrived, until `total` bytes came, the stream ended or 10 s passed silently.
+QList<QByteArray> readPieces(int fd, qsizetype total);
+
 } // namespace tavo::test

@@ -1,6 +1,7 @@
 // The progress window's handling of the worker's messages, offscreen, with message boxes intercepted.
 #include "toolbox/comm/dialogs/ProgressDialog.h"
 
+#include "DialogTestSupport.h"
 #include "platform/Timing.h"
 #include "toolbox/comm/worker/CommFlags.h"
 #include "toolbox/res/ToolboxStrings.h"
@@ -15,19 +16,8 @@
 namespace tavo::toolbox {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "progress-dialog-test";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole process: destroying it among the static destructors crashes in Qt's input devices.
-    static QApplication* const app = new QApplication(argc, argv);
-    return *app;
-}
-
-TextLookup EnglishTexts() {
-    initToolboxStrings();
-    return [](int id) { return findToolboxText(1033, id).value_or(QStringLiteral("#%1").arg(id)); };
-}
+using dialogtest::App;
+using dialogtest::EnglishTexts;
 
 class ProgressDialogTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The worker behind its real windows, offscreen: the progress window's verdict and the password dialog, with
 // message boxes intercepted.
+#include "DialogTestSupport.h"
 #include "WorkerTestSupport.h"
 #include "toolbox/comm/dialogs/PasswordDialog.h"
 #include "toolbox/comm/dialogs/ProgressDialog.h"
@@ -16,19 +17,8 @@
 namespace tavo::toolbox::testing {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "worker-dialogs-test";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole process: destroying it among the static destructors crashes in Qt's input devices.
-    static QApplication* const app = new QApplication(argc, argv);
-    return *app;
-}
-
-TextLookup EnglishTexts() {
-    initToolboxStrings();
-    return [](int id) { return findToolboxText(1033, id).value_or(QStringLiteral("#%1").arg(id)); };
-}
+using dialogtest::App;
+using dialogtest::EnglishTexts;
 
 class WorkerDialogsTest : public SimulatedPrinterTest {
 protected:
