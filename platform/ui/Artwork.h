@@ -12,13 +12,14 @@ class QPainter;
 namespace tavo::ui {
 
 // One picture of a deliverable, by its resource id: a bitmap of fixed size or an icon drawn at several sizes.
-// The source is an SVG (rendered crisp at any size and device-pixel ratio) or a raster image (PNG/BMP), kept as
-// a Qt resource path.
+// The source is an SVG (rendered crisp at any size and device-pixel ratio) or a raster image (PNG/BMP), kept
+// as a Qt resource path.
 struct ArtworkEntry {
     int id = 0;
     QString source;      // ":/..." resource path; ".svg" = vector
     QSize size;          // the bitmap's size in logical pixels, or the icon's largest natural size
     QString description; // what it shows (accessible names of the controls that draw it)
+    QString smallSource; // optional simpler drawing for 24 logical pixels and below (icons at 16 px)
 };
 
 // The artwork table of one deliverable.

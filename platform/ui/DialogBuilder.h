@@ -23,10 +23,10 @@ struct BuildOptions {
 // Lays a window out from its template's numbers. The default widget for each kind:
 //   Static QLabel (word wrap unless NoWrap; a "&" mnemonic gets the next focusable control as buddy),
 //   Edit QLineEdit (MultiLine: QPlainTextEdit), PushButton/DefaultButton QPushButton, CheckBox QCheckBox,
-//   RadioButton QRadioButton (exclusive by group number, not by parent), GroupBox QGroupBox, ComboDropList and
-//   ComboDropDown QComboBox, ListView QTreeWidget (rows and columns, no tree), Tab QTabBar, Picture and Icon
-//   OwnerDrawWidget, Link LinkLabel, Progress QProgressBar, IpAddress IpAddressEdit, DateTime QDateTimeEdit,
-//   Separator QFrame (sunken horizontal line), Spin QSpinBox.
+//   RadioButton QRadioButton (exclusive by group number, not by parent), GroupBox QGroupBox, ComboDropList
+//   and ComboDropDown QComboBox, ListView QTreeWidget (rows and columns, no tree), Tab QTabBar, Picture and
+//   Icon OwnerDrawWidget, Link LinkLabel, Progress QProgressBar, IpAddress IpAddressEdit, DateTime
+//   QDateTimeEdit, Separator QFrame (sunken horizontal line), Spin QSpinBox.
 // A factory per kind or per control id replaces the default (a window's own banner, a report list class).
 class DialogBuilder {
 public:

@@ -50,7 +50,8 @@ inline constexpr std::uint32_t FixedSize = 1u << 13;   // never grown for its te
 inline constexpr std::uint32_t SunkenFrame = 1u << 14; // statics: sunken border
 } // namespace Style
 
-// One control of a template. Positions and sizes are dialog units, exactly as the window's template gives them.
+// One control of a template. Positions and sizes are dialog units, exactly as the window's template gives
+// them.
 struct ControlTemplate {
     int id = 0;
     ControlKind kind = ControlKind::Static;

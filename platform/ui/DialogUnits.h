@@ -13,7 +13,8 @@ QFont DialogFont(const QString& family = {}, int pointSize = 9);
 
 // Dialog units of one font, computed as the original platform computes its dialog base units: the average
 // width is the width of "A".."Z""a".."z" divided by 52, rounded; the height is the font's height (ascent plus
-// descent). A horizontal dialog unit is a quarter of the average width, a vertical one an eighth of the height.
+// descent). A horizontal dialog unit is a quarter of the average width, a vertical one an eighth of the
+// height.
 class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font);

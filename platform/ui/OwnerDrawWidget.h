@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+class QLineEdit;
+
 namespace tavo::ui {
 
 // An owner-drawn control (banner, header, band, picture, gauge, icon): the owning window paints it through a
@@ -78,7 +80,7 @@ signals:
     void changed();
 
 private:
-    QList<class QLineEdit*> fields_;
+    QList<QLineEdit*> fields_;
 };
 
 } // namespace tavo::ui

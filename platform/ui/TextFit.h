@@ -22,22 +22,23 @@ enum class FitMode {
     Grow,  // the control only grows, never shrinks below its template size
 };
 
-// Resizes the control, keeping its top-left corner, to the size of its text. Returns whether the size changed.
+// Resizes the control, keeping its top-left corner, to the size of its text. Returns whether the size
+// changed.
 bool FitControlToText(QWidget* control, FitMode mode = FitMode::Exact);
 
 // After a template was built: every control whose text does not fit grows. A one-line control widens, up to
-// the next control on its right or the window's edge; a word-wrapping one then takes more lines. When a control
-// gets taller, the controls below it move down by as much, group boxes around it stretch and parent grows, so
-// nothing overlaps. Controls marked FixedSize keep their size. Returns how many controls grew.
+// the next control on its right or the window's edge; a word-wrapping one then takes more lines. When a
+// control gets taller, the controls below it move down by as much, group boxes around it stretch and parent
+// grows, so nothing overlaps. Controls marked FixedSize keep their size. Returns how many controls grew.
 int FitTemplateTexts(const DialogTemplate& dialog, const ControlMap& controls, QWidget* parent);
 
 // A control whose text is cut off.
 struct ClippedText {
-    int controlId = 0;  // template id, 0 when the widget was not built from a template
-    QString className;  // such as "QLabel"
-    QString text;       // the text that does not fit
-    QSize available;    // the control's size
-    QSize needed;       // what its text needs
+    int controlId = 0; // template id, 0 when the widget was not built from a template
+    QString className; // such as "QLabel"
+    QString text;      // the text that does not fit
+    QSize available;   // the control's size
+    QSize needed;      // what its text needs
 };
 
 // Every label, button, check/radio box, group box title and link under root (root included) whose text does

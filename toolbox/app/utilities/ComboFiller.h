@@ -26,8 +26,8 @@ public:
     // positive values get a leading "+". Then selects the default formatted by the same rule.
     bool FillNumbers(int first, int last, int step, int defaultValue, const char* format = "%d",
                      bool sign = false);
-    // The same with one decimal ("%.1f", "+%.1f" for positive values with sign), in tenths. Values are given in
-    // tenths (-25 = -2.5) so the walk has no rounding drift.
+    // The same with one decimal ("%.1f", "+%.1f" for positive values with sign), in tenths. Values are given
+    // in tenths (-25 = -2.5) so the walk has no rounding drift.
     bool FillDecimals(int firstTenths, int lastTenths, int stepTenths, int defaultTenths, bool sign = false);
     // The localised text of every choice with its data, in order; then selects the first item whose text
     // begins with the default text id's text.

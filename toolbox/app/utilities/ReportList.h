@@ -38,7 +38,8 @@ public:
     // Two columns, (client width / 2 - delta) and (client width / 2 + delta), no header; one row per entry
     // with the label and the initial value; then the list takes the size of all its rows and, unless x and y
     // are both -1, moves to (x, y + 3). False when texts is empty-handed (no rows).
-    bool FillReportList(std::span<const ReportRow> rows, int x, int y, int delta, const ui::TextSource& texts);
+    bool FillReportList(std::span<const ReportRow> rows, int x, int y, int delta,
+                        const ui::TextSource& texts);
     // Sets column 1 of the row whose label equals labelText (whole text, ignoring case). An empty value shows
     // the "--" text unless blankIfEmpty. False when the row is missing.
     bool SetReportValue(const QString& labelText, const QString& value, bool blankIfEmpty,
