@@ -1,0 +1,31 @@
+#pragma once
+
+// Everything the window shows about a status, worked out in one go from the items: the entry point for a
+// window that has just read all its items, and for checking the rules against arbitrary input.
+
+#include "statuswindow/interpret/ConsumableDisplays.h"
+#include "statuswindow/interpret/StatusItems.h"
+#include "statuswindow/interpret/StatusText.h"
+#include "statuswindow/interpret/TextSource.h"
+
+#include <array>
+
+namespace tavo::statuswindow {
+
+struct StatusInterpretation {
+    int statusCode = 0;
+    ConsumableFlags flags;
+    SupplyDisplay toners;
+    SupplyDisplay drums;
+    StateDisplay wasteToner;
+    std::array<TrayRow, 3> trays{};
+    StatusText status;
+    QString advice;
+};
+
+// Runs the rules in the order a new window runs them: toner and drum flags, the toner, drum, waste toner and
+// tray displays, then the status code, its text and the advice line.
+StatusInterpretation InterpretStatus(const StatusSnapshot& snapshot, const TextSource& texts);
+StatusInterpretation InterpretStatus(const StatusItemBytes& items, bool userHasJobs, const TextSource& texts);
+
+} // namespace tavo::statuswindow
