@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 namespace tavo {
@@ -21,11 +22,42 @@ std::atomic<double>& scaleSetting() {
     return factor;
 }
 
+struct ObserverSlot {
+    std::mutex mutex;
+    Timing::WaitObserver observer;
+};
+
+ObserverSlot& observerSlot() {
+    static ObserverSlot slot;
+    return slot;
+}
+
 } // namespace
 
-double Timing::scale() { return scaleSetting().load(); }
+void Timing::setWaitObserver(WaitObserver observer) {
+    ObserverSlot& slot = observerSlot();
+    const std::lock_guard lock(slot.mutex);
+    slot.observer = std::move(observer);
+}
 
-void Timing::setScale(double factor) { scaleSetting().store(factor > 0.0 && factor <= 1.0 ? factor : 1.0); }
+void Timing::observeWait(std::chrono::milliseconds duration) {
+    ObserverSlot& slot = observerSlot();
+    WaitObserver observer;
+    {
+        const std::lock_guard lock(slot.mutex);
+        observer = slot.observer;
+    }
+    if (observer)
+        observer(duration);
+}
+
+double Timing::scale() {
+    return scaleSetting().load();
+}
+
+void Timing::setScale(double factor) {
+    scaleSetting().store(factor > 0.0 && factor <= 1.0 ? factor : 1.0);
+}
 
 std::chrono::milliseconds Timing::scaled(std::chrono::milliseconds duration) {
     if (duration.count() <= 0)
@@ -34,6 +66,9 @@ std::chrono::milliseconds Timing::scaled(std::chrono::milliseconds duration) {
     return std::chrono::milliseconds{std::max(1LL, ms)};
 }
 
-void Timing::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(scaled(duration)); }
+void Timing::sleep(std::chrono::milliseconds duration) {
+    observeWait(duration);
+    std::this_thread::sleep_for(scaled(duration));
+}
 
 } // namespace tavo

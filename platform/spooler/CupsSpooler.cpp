@@ -104,7 +104,7 @@ QString FirstField(const QHash<QString, QString>& fields, std::initializer_list<
 
 struct PresentUsb {
     QString portName;
-    QHash<QString, QString> fields; // empty when the device could not be opened
+    QString path;
 };
 
 QList<PresentUsb> PresentUsbDevices(const UsbDeviceProvider* provider) {
@@ -116,16 +116,39 @@ QList<PresentUsb> PresentUsbDevices(const UsbDeviceProvider* provider) {
         if (info.portNumber < 1 || info.portNumber > MaxUsbPortNumber) {
             continue;
         }
-        PresentUsb device{QStringLiteral("USB%1").arg(info.portNumber, 3, 10, QChar(u'0')), {}};
-        if (const std::unique_ptr<UsbDevice> handle = provider->Open(info.path)) {
-            if (const std::optional<QByteArray> id = handle->DeviceId(MaxDeviceIdLength)) {
-                device.fields = DeviceIdFields(*id);
-            }
-        }
-        present.append(device);
+        present.append({QStringLiteral("USB%1").arg(info.portNumber, 3, 10, QChar(u'0')), info.path});
     }
     return present;
 }
+
+// The device-ID fields of each present device, read (opening each device briefly) on first need only.
+class UsbIdentities {
+public:
+    UsbIdentities(const UsbDeviceProvider* provider, const QList<PresentUsb>& present)
+        : provider_(provider), present_(present) {}
+
+    const QList<QHash<QString, QString>>& Fields() {
+        if (!read_) {
+            read_ = true;
+            for (const PresentUsb& device : present_) {
+                QHash<QString, QString> fields; // empty when the device could not be opened
+                if (const std::unique_ptr<UsbDevice> handle = provider_->Open(device.path)) {
+                    if (const std::optional<QByteArray> id = handle->DeviceId(MaxDeviceIdLength)) {
+                        fields = DeviceIdFields(*id);
+                    }
+                }
+                fields_.append(fields);
+            }
+        }
+        return fields_;
+    }
+
+private:
+    const UsbDeviceProvider* provider_;
+    const QList<PresentUsb>& present_;
+    bool read_ = false;
+    QList<QHash<QString, QString>> fields_;
+};
 
 bool MatchesUsbDevice(const CupsDeviceUri& uri, const QHash<QString, QString>& fields) {
     if (!uri.serial.isEmpty()) {
@@ -137,10 +160,12 @@ bool MatchesUsbDevice(const CupsDeviceUri& uri, const QHash<QString, QString>& f
            model.compare(uri.model, Qt::CaseInsensitive) == 0;
 }
 
-QString ResolveUsbPort(const CupsDeviceUri& uri, const QList<PresentUsb>& present) {
-    for (const PresentUsb& device : present) {
-        if (MatchesUsbDevice(uri, device.fields)) {
-            return device.portName;
+QString ResolveUsbPort(const CupsDeviceUri& uri, const QList<PresentUsb>& present,
+                       UsbIdentities& identities) {
+    const QList<QHash<QString, QString>>& fields = identities.Fields();
+    for (qsizetype i = 0; i < present.size() && i < fields.size(); ++i) {
+        if (MatchesUsbDevice(uri, fields[i])) {
+            return present[i].portName;
         }
     }
     return {};
@@ -182,19 +207,28 @@ CupsSpooler::CupsSpooler(std::unique_ptr<UsbDeviceProvider> usb) : usb_(std::mov
 
 CupsSpooler::~CupsSpooler() = default;
 
-std::optional<CupsSpooler::Snapshot> CupsSpooler::Load() const {
-    const std::optional<QList<Queue>> queues = ServerQueues();
-    if (!queues) {
-        return std::nullopt;
+std::shared_ptr<const CupsSpooler::Snapshot> CupsSpooler::Load() const {
+    const std::lock_guard lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (!loaded_ || now - loadedAt_ > LoadLifetime) {
+        loaded_ = Fresh();
+        loadedAt_ = now;
     }
+    return loaded_;
+}
+
+std::shared_ptr<const CupsSpooler::Snapshot> CupsSpooler::Fresh() const {
+    auto snapshot = std::make_shared<Snapshot>();
     const QList<PresentUsb> usb = PresentUsbDevices(usb_.get());
-    Snapshot snapshot;
+    UsbIdentities identities(usb_.get(), usb);
     QSet<QString> portNames;
     for (const PresentUsb& device : usb) {
-        snapshot.ports.append(Port{{device.portName, UsbMonitor}, {}, {}});
+        snapshot->ports.append(Port{{device.portName, UsbMonitor}, {}, {}});
         portNames.insert(device.portName);
     }
-    for (const Queue& queue : *queues) {
+    const std::optional<QList<Queue>> queues = ServerQueues();
+    snapshot->queuesRead = queues.has_value();
+    for (const Queue& queue : queues.value_or(QList<Queue>{})) {
         const CupsDeviceUri uri = ParseCupsDeviceUri(queue.deviceUri);
         Port port{{CupsPortName(uri), LocalMonitor}, {}, {}};
         switch (uri.kind) {
@@ -209,25 +243,26 @@ std::optional<CupsSpooler::Snapshot> CupsSpooler::Load() const {
             port.deviceUri = uri.uri;
             break;
         case CupsDeviceUri::Kind::Usb:
-            if (const QString usbPort = ResolveUsbPort(uri, usb); !usbPort.isEmpty()) {
+            if (const QString usbPort = ResolveUsbPort(uri, usb, identities); !usbPort.isEmpty()) {
                 port.port = {usbPort, UsbMonitor};
             }
             break;
         case CupsDeviceUri::Kind::Other:
             break;
         }
-        snapshot.printers.append({queue.name, port.port.name, 0});
+        snapshot->printers.append({queue.name, port.port.name, 0});
         if (!portNames.contains(port.port.name)) {
             portNames.insert(port.port.name);
-            snapshot.ports.append(port);
+            snapshot->ports.append(port);
         }
     }
     return snapshot;
 }
 
 std::optional<QList<SpoolerPort>> CupsSpooler::Ports() const {
-    const std::optional<Snapshot> snapshot = Load();
-    if (!snapshot) {
+    const std::shared_ptr<const Snapshot> snapshot = Load();
+    // Without the queues the present USB devices are still ports; without those either, nothing is known.
+    if (!snapshot->queuesRead && usb_ == nullptr) {
         return std::nullopt;
     }
     QList<SpoolerPort> ports;
@@ -238,16 +273,16 @@ std::optional<QList<SpoolerPort>> CupsSpooler::Ports() const {
 }
 
 std::optional<QList<SpoolerPrinter>> CupsSpooler::Printers() const {
-    std::optional<Snapshot> snapshot = Load();
-    if (!snapshot) {
+    const std::shared_ptr<const Snapshot> snapshot = Load();
+    if (!snapshot->queuesRead) {
         return std::nullopt;
     }
     return snapshot->printers;
 }
 
 std::optional<SpoolerPrinter> CupsSpooler::Printer(const QString& name) const {
-    std::optional<Snapshot> snapshot = Load();
-    if (!snapshot) {
+    const std::shared_ptr<const Snapshot> snapshot = Load();
+    if (!snapshot->queuesRead) {
         return std::nullopt;
     }
     const SpoolerPrinter* printer =
@@ -263,10 +298,7 @@ bool CupsSpooler::SetPrinterAttributes(const QString& name, quint32 /*attributes
 }
 
 std::optional<QString> CupsSpooler::XcvData(const QString& portName, const QString& dataName) const {
-    std::optional<Snapshot> snapshot = Load();
-    if (!snapshot) {
-        return std::nullopt;
-    }
+    const std::shared_ptr<const Snapshot> snapshot = Load();
     const Port* port = FindIgnoringCase(snapshot->ports, portName, [](const Port& p) { return p.port.name; });
     if (port == nullptr || !port->config.contains(dataName)) {
         return std::nullopt;
@@ -275,13 +307,19 @@ std::optional<QString> CupsSpooler::XcvData(const QString& portName, const QStri
 }
 
 QList<WsdDeviceInterface> CupsSpooler::WsdDeviceInterfaces() const {
+    return Interfaces([](const QString&) { return true; });
+}
+
+QList<WsdDeviceInterface> CupsSpooler::WsdDeviceInterfacesFor(const QString& deviceId) const {
+    const QString wanted = deviceId.toLower();
+    return Interfaces([&wanted](const QString& deviceUri) { return deviceUri.toLower().contains(wanted); });
+}
+
+QList<WsdDeviceInterface> CupsSpooler::Interfaces(const std::function<bool(const QString&)>& wanted) const {
     QList<WsdDeviceInterface> interfaces;
-    const std::optional<Snapshot> snapshot = Load();
-    if (!snapshot) {
-        return interfaces;
-    }
+    const std::shared_ptr<const Snapshot> snapshot = Load();
     for (const Port& port : snapshot->ports) {
-        if (port.deviceUri.isEmpty()) {
+        if (port.deviceUri.isEmpty() || !wanted(port.deviceUri)) {
             continue;
         }
         QString location = ParseCupsDeviceUri(port.deviceUri).location;

@@ -46,6 +46,21 @@ public:
     virtual std::optional<QString> XcvData(const QString& portName, const QString& dataName) const = 0;
 
     virtual QList<WsdDeviceInterface> WsdDeviceInterfaces() const = 0;
+    // The present web-services devices whose device path contains the device ID (ignoring case). A backend
+    // that must contact devices to list them contacts only these.
+    virtual QList<WsdDeviceInterface> WsdDeviceInterfacesFor(const QString& deviceId) const {
+        QList<WsdDeviceInterface> matching;
+        const QString wanted = deviceId.toLower();
+        for (const WsdDeviceInterface& device : WsdDeviceInterfaces()) {
+            if (device.devicePath.toLower().contains(wanted))
+                matching.append(device);
+        }
+        return matching;
+    }
+
+    // The jobs of every user not yet completed in a printer's queue, oldest first; nullopt when the queue's
+    // jobs cannot be listed.
+    virtual std::optional<QList<SpoolerJob>> Jobs(const QString& printerName) const;
 };
 
 // The file backend when TAVO_SPOOLER_FILE names a file, otherwise CUPS.

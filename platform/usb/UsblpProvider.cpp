@@ -60,7 +60,8 @@ QList<UsbDeviceInfo> UsblpProvider::PresentDevices() const {
 }
 
 std::unique_ptr<UsbDevice> UsblpProvider::Open(const QString& path) const {
-    UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
+    // Non-blocking: a write then waits for room with a deadline instead of for ever (see FdUsbDevice).
+    UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid())
         return nullptr;
     return std::make_unique<FdUsbDevice>(std::move(fd), readTimeout_, false, QueryUsblpDeviceId);

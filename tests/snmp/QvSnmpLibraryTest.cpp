@@ -125,8 +125,8 @@ TEST_F(QvSnmpLibraryTest, GetDeliversEachValueTypeOrFailsCleanly) {
         // An integer where bytes are expected, and bytes where an integer is expected.
         {qvsnmp::VersionSnmpV1, IntegerObject, Fetch::Bytes, qvsnmp::ErrorValueType, "", 0},
         {qvsnmp::VersionSnmpV1, DeviceIdObject, Fetch::Integer, qvsnmp::ErrorValueType, "", 0},
-        // 256 octets leave no room for the NUL of the 256-byte buffer.
-        {qvsnmp::VersionSnmpV1, LongTextObject, Fetch::Bytes, qvsnmp::ErrorValueSize, "", 0},
+        // 256 octets leave no room for the NUL of the 256-byte buffer: the first 255 are delivered.
+        {qvsnmp::VersionSnmpV1, LongTextObject, Fetch::Bytes, qvsnmp::Ok, TextOf256.substr(0, 255), 0},
         {qvsnmp::VersionSnmpV1, MissingObject, Fetch::Bytes, qvsnmp::ErrorAnswer, "", 0},
         {qvsnmp::VersionSnmpV3, MissingObject, Fetch::Integer, qvsnmp::ErrorAnswer, "", 0},
     };

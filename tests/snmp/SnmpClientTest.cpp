@@ -150,8 +150,12 @@ TEST_F(SnmpClientTest, ValuesOfTheWrongKindOrSizeFailCleanly) {
 
     QByteArray untouched("unchanged");
     EXPECT_FALSE(client->Get(&untouched, nullptr, IntegerObject)) << "an integer where bytes are expected";
-    EXPECT_FALSE(client->Get(&untouched, nullptr, LongTextObject)) << "300 octets do not fit 256 bytes";
     EXPECT_EQ(untouched, QByteArray("unchanged"));
+    // 300 octets: the first 255 and a NUL fill the 256-byte buffer.
+    EXPECT_TRUE(client->Get(&bytes, nullptr, LongTextObject));
+    EXPECT_EQ(bytes, QByteArray(255, 'z') + '\0');
+    // The agent answered every one of these: the version it answered in stays.
+    EXPECT_EQ(SnmpClient::VersionState(), 0);
     EXPECT_FALSE(client->Get(nullptr, &number, toolbox::SnmpOid::DeviceId))
         << "bytes where an integer is expected";
     EXPECT_FALSE(client->Get(&bytes, &number, toolbox::SnmpOid::DeviceId)) << "both outputs";

@@ -17,6 +17,8 @@ const QString Tcp = QStringLiteral("TCPMON.DLL");
 const QString Wsd = QStringLiteral("WSD Port");
 const QString Usb = QStringLiteral("USBMON.DLL");
 const QString Local = QStringLiteral("Local Port");
+// Spooler port names have no length limit of their own (a web-services port may be named after its URL).
+const QString LongWsdPort = QStringLiteral("WSD-") + QString(300, u'x');
 
 SpoolerFilePort TcpPort(const QString& name, const QString& address) {
     return {name, Tcp, {{"IPAddress", address}}};
@@ -44,6 +46,7 @@ protected:
             WsdPort("WSD-absent", "urn:uuid:cccc"),
             WsdPort("WSD-ftp", "urn:uuid:dddd"),
             {"WSD-noid", Wsd, {}},
+            WsdPort(LongWsdPort, "urn:uuid:eeee"),
         };
         content_.wsdDevices = {
             {R"(\\?\SWD#DAFWSDProvider#URN:UUID:AAAA#{c30ecea0-11ef-4ef9-b02e-6af81e6e65c0})",
@@ -106,6 +109,7 @@ TEST_F(SpoolerPortsTest, ResolvePrinterQueueGivesTargetAndType) {
         {UnresolvableName("named"), true, QueueTypeNetwork, ""},
         {UnresolvableName("nowhere"), false, 0, ""},
         {"WSD-v6", true, QueueTypeNetwork, "WSD-v6"},
+        {LongWsdPort, true, QueueTypeNetwork, LongWsdPort},
         {"NOPORT", false, 0, ""},
         // The port is found ignoring case for its address, but the final check wants the exact name.
         {"usb001", false, 0, ""},

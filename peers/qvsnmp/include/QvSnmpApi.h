@@ -83,7 +83,7 @@ public:
     // slot 6: ASN.1 type tag of the first value.
     virtual std::int32_t GetValueType(std::int32_t* type) = 0;
     // slot 7: the first value into a 256-byte buffer: octets as they are, an object identifier as dotted
-    // text; always NUL-terminated, so at most 255 bytes of value fit.
+    // text; always NUL-terminated: a longer value is cut to its first 255 bytes.
     virtual std::int32_t GetValueBytes(unsigned char* buffer) = 0;
     // slot 8: number of bytes GetValueBytes delivers (without the NUL).
     virtual std::int32_t GetValueLength(std::int32_t* length) = 0;

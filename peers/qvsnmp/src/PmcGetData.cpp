@@ -140,8 +140,12 @@ std::int32_t PmcGetData::valueBytes(std::string& bytes) {
     default:
         return ErrorValueType;
     }
-    // One byte stays for the terminating NUL.
-    return bytes.size() < ValueBufferSize ? Ok : ErrorValueSize;
+    // The caller's buffer holds 256 bytes: a longer value is cut to its first 255, one byte stays for the
+    // NUL.
+    if (bytes.size() >= ValueBufferSize) {
+        bytes.resize(ValueBufferSize - 1);
+    }
+    return Ok;
 }
 
 std::int32_t PmcGetData::GetValueBytes(unsigned char* buffer) {

@@ -14,10 +14,58 @@
 
 namespace tavo::toolbox {
 
+struct PasswordRequests::Job final : public NotifyTarget {
+    Job(PasswordDialog* owner, quint64 jobSerial) : dialog(owner), serial(jobSerial) {}
+
+    // GUI thread only: the dialog while this job is its current one.
+    PasswordDialog* Current() const {
+        return dialog && dialog->jobSerial_ == serial ? dialog.data() : nullptr;
+    }
+    int OnReply(const PjlReplyItems& items, quint32 lParam) override {
+        return SendTo(QCoreApplication::instance(), [this, &items, lParam] {
+            PasswordDialog* current = Current();
+            return current != nullptr ? current->OnReply(items, lParam) : int{ReplyAnswer::Done};
+        });
+    }
+    void OnRepeat(CommRequest&) override {}
+    void OnFailure(int code) override {
+        SendTo(QCoreApplication::instance(), [this, code] {
+            if (PasswordDialog* current = Current())
+                current->OnFailure(code);
+        });
+    }
+
+    QPointer<PasswordDialog> dialog; // read on the GUI thread only
+    quint64 serial;
+    CommRequest request; // last, so it is joined before the rest goes
+};
+
+PasswordRequests::PasswordRequests() = default;
+
+PasswordRequests::~PasswordRequests() {
+    JoinAll();
+}
+
+void PasswordRequests::Retire(std::unique_ptr<Job> job) {
+    job->request.Cancel();
+    const std::lock_guard lock(mutex_);
+    retired_.push_back(std::move(job));
+}
+
+void PasswordRequests::JoinAll() {
+    std::list<std::unique_ptr<Job>> joining;
+    {
+        const std::lock_guard lock(mutex_);
+        joining.swap(retired_);
+    }
+    joining.clear(); // each request joins its worker as it goes
+}
+
 PasswordDialog::PasswordDialog(const PanelLockSession& session, TextLookup texts, MessageSink messages,
                                QWidget* parent)
     : QDialog(parent), session_(session), texts_(std::move(texts)), messages_(std::move(messages)),
-      password_(new QLineEdit(this)), ok_(new QPushButton(this)), workerSide_(this, *this) {
+      password_(new QLineEdit(this)), ok_(new QPushButton(this)),
+      requests_(std::make_shared<PasswordRequests>()) {
     setWindowTitle(texts_(TextId::PasswordTitle));
     auto* prompt = new QLabel(texts_(TextId::PasswordPrompt), this);
     auto* label = new QLabel(texts_(TextId::PasswordLabel), this);
@@ -53,8 +101,15 @@ PasswordDialog::PasswordDialog(const PanelLockSession& session, TextLookup texts
 }
 
 PasswordDialog::~PasswordDialog() {
-    // The request's worker may still be finishing; it sends nothing more once busy has cleared.
-    request_.reset();
+    // The request's worker may still be in its closing readiness wait: it is cancelled and joined elsewhere.
+    RetireCurrent();
+}
+
+void PasswordDialog::RetireCurrent() {
+    if (!job_)
+        return;
+    ++jobSerial_; // nothing more of it reaches this dialog
+    requests_->Retire(std::move(job_));
 }
 
 PasswordOutcome PasswordDialog::Outcome() const {
@@ -91,15 +146,26 @@ void PasswordDialog::Present(const QString& encoded) {
     ok_->setFocus();
     setEnabled(false);
 
-    request_.reset();
-    request_ = std::make_unique<CommRequest>();
-    request_->notify = &workerSide_;
-    request_->SetConnection(session_.connection, QString(), 0);
-    request_->sharedSendLock = session_.sendLock;
-    request_->SetCommand(*command, StatusOption::None,
-                         CommFlag::SendCommand | CommFlag::ReadReply | CommFlag::SkipPanelLock, 0, QString());
-    request_->onFinished = [this](int) { PostTo(this, [this] { AfterWorker(); }); };
-    if (!request_->Start()) {
+    RetireCurrent();
+    job_ = std::make_unique<PasswordRequests::Job>(this, ++jobSerial_);
+    CommRequest& request = job_->request;
+    request.notify = job_.get();
+    request.SetConnection(session_.connection, QString(), 0);
+    request.sharedSendLock = session_.sendLock;
+    request.SetCommand(*command, StatusOption::None,
+                       CommFlag::SendCommand | CommFlag::ReadReply | CommFlag::SkipPanelLock, 0, QString());
+    // An earlier request on the same connection ends before this one starts; the GUI thread never waits.
+    request.onStarting = [requests = std::weak_ptr<PasswordRequests>(requests_)] {
+        if (const std::shared_ptr<PasswordRequests> earlier = requests.lock())
+            earlier->JoinAll();
+    };
+    request.onFinished = [dialog = QPointer<PasswordDialog>(this), serial = jobSerial_](int) {
+        PostTo(QCoreApplication::instance(), [dialog, serial] {
+            if (dialog && dialog->jobSerial_ == serial)
+                dialog->AfterWorker();
+        });
+    };
+    if (!request.Start()) {
         EndBusy();
         messages_(this, TextId::CommunicationFailed);
     }
@@ -169,11 +235,18 @@ DialogPasswordPrompt::DialogPasswordPrompt(QWidget* parent, TextLookup texts, Me
 std::optional<PasswordOutcome> DialogPasswordPrompt::Ask(const PanelLockSession& session) {
     if (guiContext_ == nullptr)
         return std::nullopt;
-    return SendTo(guiContext_, [this, &session]() -> std::optional<PasswordOutcome> {
-        PasswordDialog dialog(session, texts_, messages_, parent_.data());
-        dialog.exec();
-        return dialog.Outcome();
-    });
+    std::shared_ptr<PasswordRequests> requests;
+    const std::optional<PasswordOutcome> outcome =
+        SendTo(guiContext_, [this, &session, &requests]() -> std::optional<PasswordOutcome> {
+            PasswordDialog dialog(session, texts_, messages_, parent_.data());
+            dialog.exec();
+            requests = dialog.Requests();
+            return dialog.Outcome();
+        });
+    // Here, on the job's worker: the dialog's requests end before the job uses the connection again.
+    if (requests)
+        requests->JoinAll();
+    return outcome;
 }
 
 } // namespace tavo::toolbox

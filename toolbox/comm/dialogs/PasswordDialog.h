@@ -6,12 +6,41 @@
 #include "toolbox/comm/worker/WorkerTargets.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <list>
 #include <memory>
+#include <mutex>
 
 class QLineEdit;
 class QPushButton;
 
 namespace tavo::toolbox {
+
+class PasswordDialog;
+
+// The dialog's requests that are given up while their worker may still run (a closing readiness wait can
+// take minutes). They are cancelled at once and joined on a worker thread, never on the GUI thread: each new
+// request of the dialog waits for them before it starts, and the job that asked for the password waits for
+// all of them before it uses the connection again.
+class PasswordRequests {
+public:
+    // One request and the notify target that brings its replies to the dialog while it is current.
+    struct Job;
+
+    PasswordRequests();
+    ~PasswordRequests(); // joins what is left: the last owner must not be the GUI thread
+    PasswordRequests(const PasswordRequests&) = delete;
+    PasswordRequests& operator=(const PasswordRequests&) = delete;
+
+    // GUI thread: cancels the job and keeps it until it is joined.
+    void Retire(std::unique_ptr<Job> job);
+    // Any thread but the GUI thread: waits for every retired job's worker and frees them.
+    void JoinAll();
+
+private:
+    std::mutex mutex_;
+    std::list<std::unique_ptr<Job>> retired_;
+};
 
 // Dialog 130: asks for the panel-lock password and presents it on the job's already open connection with a
 // request of its own. Lives on the GUI thread; the reply of that request comes back through OnReply.
@@ -40,6 +69,9 @@ public:
     void OnRepeat(CommRequest& request) override;
     void OnFailure(int code) override;
 
+    // The requests this dialog gave up; whoever holds them after the dialog joins them (JoinAll).
+    std::shared_ptr<PasswordRequests> Requests() const { return requests_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -49,6 +81,8 @@ private:
     void Present(const QString& encoded);
     void EndBusy();
     void AfterWorker();
+    void RetireCurrent();
+    friend struct PasswordRequests::Job;
 
     PanelLockSession session_;
     TextLookup texts_;
@@ -56,8 +90,9 @@ private:
     ControlIdMap controls_;
     QLineEdit* password_;
     QPushButton* ok_;
-    QueuedNotifyTarget workerSide_;
-    std::unique_ptr<CommRequest> request_;
+    std::shared_ptr<PasswordRequests> requests_;
+    std::unique_ptr<PasswordRequests::Job> job_;
+    quint64 jobSerial_ = 0; // only the current job's messages reach the dialog
     int attempts_ = 0;
     bool busy_ = false;
     bool accepted_ = false;
@@ -65,7 +100,8 @@ private:
 };
 
 // The worker's password prompt for a GUI program: runs PasswordDialog modally on the GUI thread while the
-// worker waits, and destroys it (joining its request) before the worker touches the connection again.
+// worker waits, then (on the worker) joins the dialog's requests before the worker touches the connection
+// again.
 class DialogPasswordPrompt final : public PasswordPrompt {
 public:
     DialogPasswordPrompt(QWidget* parent, TextLookup texts, MessageSink messages);

@@ -82,21 +82,22 @@ void FlipVersion(int used) {
     versionState.compare_exchange_strong(used, other);
 }
 
-bool Fetch(IPmcGetData& object, QByteArray* bytes, int* integer) {
+// The library's status of the fetch.
+std::int32_t Fetch(IPmcGetData& object, QByteArray* bytes, int* integer) {
     if (bytes) {
         unsigned char buffer[qvsnmp::ValueBufferSize] = {};
-        if (object.GetValueBytes(buffer) != qvsnmp::Ok) {
-            return false;
+        const std::int32_t status = object.GetValueBytes(buffer);
+        if (status == qvsnmp::Ok) {
+            *bytes = QByteArray(reinterpret_cast<const char*>(buffer), sizeof buffer);
         }
-        *bytes = QByteArray(reinterpret_cast<const char*>(buffer), sizeof buffer);
-        return true;
+        return status;
     }
     std::int32_t value = 0;
-    if (object.GetValueInteger(&value) != qvsnmp::Ok) {
-        return false;
+    const std::int32_t status = object.GetValueInteger(&value);
+    if (status == qvsnmp::Ok) {
+        *integer = value;
     }
-    *integer = value;
-    return true;
+    return status;
 }
 
 } // namespace
@@ -148,7 +149,15 @@ SnmpClient::Outcome SnmpClient::TryGet(QByteArray* bytes, int* integer, const QB
     if (object->AddObject(oid.constData(), 0) != qvsnmp::Ok) {
         return Outcome::Failed;
     }
-    return Fetch(*object, bytes, integer) ? Outcome::Succeeded : Outcome::FetchFailed;
+    switch (Fetch(*object, bytes, integer)) {
+    case qvsnmp::Ok:
+        return Outcome::Succeeded;
+    case qvsnmp::ErrorValueType:
+    case qvsnmp::ErrorValueSize:
+        return Outcome::ValueUnfit;
+    default:
+        return Outcome::FetchFailed;
+    }
 }
 
 bool SnmpClient::Get(QByteArray* bytes, int* integer, const QByteArray& oid) {
@@ -160,7 +169,8 @@ bool SnmpClient::Get(QByteArray* bytes, int* integer, const QByteArray& oid) {
     if (first != Outcome::FetchFailed) {
         return first == Outcome::Succeeded;
     }
-    // Only the first try flips, and the flipped state stays for later requests.
+    // Only the first try flips, and the flipped state stays for later requests. A value that came back in
+    // the wrong shape was answered, so it never flips the version.
     FlipVersion(versionUsed);
     return TryGet(bytes, integer, oid, versionUsed) == Outcome::Succeeded;
 }

@@ -28,7 +28,9 @@ public:
     static void SetVersionState(int state);
 
 private:
-    enum class Outcome { Succeeded, Failed, FetchFailed };
+    // ValueUnfit: the agent answered, but the value has another type or does not fit; no other version
+    // would answer better.
+    enum class Outcome { Succeeded, Failed, FetchFailed, ValueUnfit };
 
     SnmpClient() = default;
     // Steps 1 to 5 of one request with the version the state gives; versionUsed tells which it was.

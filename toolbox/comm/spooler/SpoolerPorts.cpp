@@ -39,10 +39,12 @@ AddrInfoPtr Resolve(const QString& name, int flags) {
     if (!host) {
         return nullptr;
     }
+    // Zeroed hints, never none: glibc adds AI_ADDRCONFIG to missing hints, and an IPv6 literal would then
+    // not resolve on a host without a global IPv6 address.
     addrinfo hints{};
     hints.ai_flags = flags;
     addrinfo* result = nullptr;
-    if (getaddrinfo(host->constData(), nullptr, flags == 0 ? nullptr : &hints, &result) != 0) {
+    if (getaddrinfo(host->constData(), nullptr, &hints, &result) != 0) {
         return nullptr;
     }
     return AddrInfoPtr(result);
@@ -186,13 +188,11 @@ std::optional<QString> ResolveWsdPortHost(const QString& portName, const Spooler
     if (!deviceId || deviceId->isEmpty()) {
         return std::nullopt;
     }
-    const QString wanted = deviceId->toLower();
-    for (const platform::WsdDeviceInterface& device : spooler.WsdDeviceInterfaces()) {
-        if (device.devicePath.toLower().contains(wanted)) {
-            return HostFromLocationUrl(device.locationInformation.toLower());
-        }
+    const QList<platform::WsdDeviceInterface> devices = spooler.WsdDeviceInterfacesFor(*deviceId);
+    if (devices.isEmpty()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return HostFromLocationUrl(devices.first().locationInformation.toLower());
 }
 
 std::optional<PrinterQueueTarget> ResolvePrinterQueue(const QString& printerName, const Spooler& spooler) {
@@ -203,12 +203,12 @@ std::optional<PrinterQueueTarget> ResolvePrinterQueue(const QString& printerName
     const QString& portName = printer->portName;
 
     const PortAddressResult address = PortAddress(portName, spooler);
+    // A port name is the spooler's own and has no length limit; only resolved addresses are bounded.
     std::optional<QString> target = portName;
     if (address.code == PortAddressStandardTcpIp) {
-        target =
-            NumericAddressFamily(address.text) != 0 ? address.text : ResolveHostNumeric(portName, spooler);
+        target = NumericAddressFamily(address.text) != 0 ? Bounded(address.text)
+                                                         : ResolveHostNumeric(portName, spooler);
     }
-    target = target ? Bounded(*target) : std::nullopt;
     if (!target) {
         return std::nullopt;
     }

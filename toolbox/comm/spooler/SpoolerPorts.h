@@ -10,7 +10,8 @@
 // spooler use the system's (platform::CreateSystemSpooler).
 namespace tavo::toolbox {
 
-// Texts handed back are at most this many characters (the spooler's and the sockets' 260-character buffers).
+// Addresses and hosts handed back are at most this many characters (the sockets' 260-character buffers);
+// port names are the spooler's own and are handed back whole.
 inline constexpr int MaxSpoolerText = 259;
 
 inline constexpr int PortAddressNoMemory = -1;     // the port enumeration failed; empty text

@@ -1,6 +1,5 @@
 #include "toolbox/comm/worker/CommRequest.h"
 
-#include "toolbox/comm/spooler/SpoolerPorts.h"
 #include "toolbox/comm/worker/CommWorker.h"
 
 #include <system_error>
@@ -16,15 +15,8 @@ void CommRequest::SetConnection(PrinterConnection* printerConnection, const QStr
     connection = printerConnection;
     if (type != 0)
         connectionType = type;
-    if (newTarget.isEmpty())
-        return;
-    target = newTarget;
-    // A web-services port stands for its printer's host. A USB port name never does, so the spooler is not
-    // asked for one.
-    if (connectionType != 1 && IsWsdPort(newTarget)) {
-        if (const std::optional<QString> host = ResolveWsdPortHost(newTarget))
-            target = *host;
-    }
+    if (!newTarget.isEmpty())
+        target = newTarget;
 }
 
 void CommRequest::SetCommand(const QString& newCommand, quint32 newStatusOption, quint32 newFlags,
@@ -42,6 +34,7 @@ bool CommRequest::Start() {
     if (thread_.joinable())
         thread_.join();
     finished_.store(false);
+    cancel_.Reset();
     try {
         thread_ = std::thread([this] { CommWorker(*this).Run(); });
     } catch (const std::system_error&) {

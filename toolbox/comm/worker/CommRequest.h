@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolbox/comm/worker/CommFlags.h"
+#include "toolbox/comm/worker/StopSignal.h"
 #include "toolbox/comm/worker/WorkerTargets.h"
 
 #include <QString>
@@ -41,11 +42,15 @@ public:
     QString target;         // empty: use the connection as it is, neither open nor close it
     int connectionType = 0; // 1 USB, 2 network, 0: do not open
 
+    // Runs on the worker thread before anything else (e.g. to wait for an earlier request on the same
+    // connection to end, so that the caller's thread never has to).
+    std::function<void()> onStarting;
     // Runs on the worker thread as its very last step, with the result (e.g. to post "thread ended").
     std::function<void(int result)> onFinished;
 
-    // Stores the connection; a non-empty target is stored (a web-services spooler port becomes its host),
-    // a non-zero type too.
+    // Stores the connection; a non-empty target and a non-zero type are stored. A web-services spooler port
+    // is replaced by its printer's host on the worker thread, before it opens the connection: finding that
+    // host may take seconds, and the caller is usually the GUI thread.
     void SetConnection(PrinterConnection* printerConnection, const QString& newTarget, int type);
     void SetCommand(const QString& newCommand, quint32 newStatusOption, quint32 newFlags, int delayMs,
                     const QString& second);
@@ -57,9 +62,13 @@ public:
     int Wait();
     bool IsFinished() const { return finished_.load(); }
     int Result() const { return result_.load(); }
+    // Asks the worker to give up: its waits for the printer end at once (the job then ends as not ready),
+    // and it sends nothing more. Any thread; does not wait.
+    void Cancel() { cancel_.Signal(); }
 
 private:
     friend class CommWorker;
+    StopSignal cancel_;
     std::atomic<bool> finished_{true};
     std::atomic<int> result_{CommResult::Failure};
     std::thread thread_;

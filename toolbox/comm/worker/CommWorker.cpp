@@ -1,6 +1,7 @@
 #include "toolbox/comm/worker/CommWorker.h"
 
 #include "platform/Timing.h"
+#include "toolbox/comm/spooler/SpoolerPorts.h"
 #include "toolbox/comm/transport/PrinterConnection.h"
 #include "toolbox/comm/worker/DeviceStatus.h"
 #include "toolbox/comm/worker/PaperSubstitution.h"
@@ -28,10 +29,12 @@ constexpr char RebootCommand[] = "@PJL REBOOT\r\n";
 
 CommWorker::CommWorker(CommRequest& request)
     : request_(request), connection_(*request.connection),
-      keepAlive_([this] { SendWhenReady(QString(), StatusOption::None); }) {}
+      keepAlive_([this](const StopSignal& stop) { SendWhenReady(QString(), StatusOption::None, stop); }) {}
 
 void CommWorker::Run() {
     request_.finished_.store(false);
+    if (request_.onStarting)
+        request_.onStarting();
     const int result = Job();
 
     request_.finished_.store(true);
@@ -53,8 +56,11 @@ int CommWorker::Job() {
         return CommResult::Failure;
     if (Flag(CommFlag::DelayStart))
         Timing::sleep(3000ms);
-    if (OwnsConnection() && !connection_.Open(request_.target, request_.connectionType))
-        return CommResult::Failure;
+    if (OwnsConnection()) {
+        ResolveWebServicesTarget();
+        if (!connection_.Open(request_.target, request_.connectionType))
+            return CommResult::Failure;
+    }
     if (!CheckModel())
         return CommResult::Failure;
     if (request_.progress != nullptr)
@@ -91,6 +97,15 @@ bool CommWorker::WaitForProgressWindow() {
         Timing::sleep(100ms);
     }
     return request_.progress->IsReady();
+}
+
+// A web-services spooler port stands for its printer's host. A USB port name never does, so the spooler is
+// not asked about one.
+void CommWorker::ResolveWebServicesTarget() {
+    if (request_.connectionType == PrinterConnection::TypeUsb || !IsWsdPort(request_.target))
+        return;
+    if (const std::optional<QString> host = ResolveWsdPortHost(request_.target))
+        request_.target = *host;
 }
 
 bool CommWorker::CheckModel() {
@@ -154,7 +169,8 @@ int CommWorker::RunExchange() {
 
 int CommWorker::Restart() {
     // The companion must not send while the printer goes down; it is joined, not just told to stop, so a
-    // new one never runs beside it and none uses the connection while it is closed.
+    // new one never runs beside it and none uses the connection while it is closed. A beat still waiting for
+    // the printer gives up at the stop, so the join is short.
     if (Flag(CommFlag::KeepAlive))
         keepAlive_.Stop();
     SendWhenReady(QLatin1String(RebootCommand), StatusOption::None);
@@ -163,11 +179,10 @@ int CommWorker::Restart() {
     connection_.Close();
     if (request_.notify != nullptr)
         request_.notify->OnRepeat(request_);
-    bool reopened = false;
-    for (int attempt = 0; attempt < ReconnectAttempts && !reopened; ++attempt) {
+    bool reopened = connection_.Reopen();
+    for (int attempt = 1; attempt < ReconnectAttempts && !reopened; ++attempt) {
+        Timing::sleep(1000ms);
         reopened = connection_.Reopen();
-        if (!reopened)
-            Timing::sleep(1000ms);
     }
     if (!reopened)
         return CommResult::Failure;
@@ -210,13 +225,15 @@ int CommWorker::SendFileJob() {
     return CommResult::Success;
 }
 
-int CommWorker::SendWhenReady(const QString& command, quint32 statusOption) {
-    if (const int answer = WaitReady(statusOption); answer != 0)
+int CommWorker::SendWhenReady(const QString& command, quint32 statusOption, const StopSignal& stop) {
+    if (const int answer = WaitReady(statusOption, stop); answer != 0)
         return answer;
     if (IsUsb()) {
-        if (const int answer = WaitReady(StatusOption::UsbIdle); answer != 0)
+        if (const int answer = WaitReady(StatusOption::UsbIdle, stop); answer != 0)
             return answer;
     }
+    if (stop.IsSet())
+        return CommResult::NotReady;
     return SendUnderLock(command) ? CommResult::Success : CommResult::Failure;
 }
 
@@ -225,14 +242,27 @@ bool CommWorker::SendUnderLock(const QString& command) {
     return connection_.SendCommand(command);
 }
 
-int CommWorker::WaitReady(quint32 statusOption) {
+bool CommWorker::Pause(std::chrono::milliseconds duration, const StopSignal& stop) {
+    Timing::observeWait(duration);
+    return !stop.WaitFor(duration);
+}
+
+int CommWorker::WaitReady(quint32 statusOption, const StopSignal& stop) {
     int answer = CommResult::NotReady;
+    // A failed status read on USB reopens the device before the next attempt.
+    const auto unreadable = [&] {
+        if (IsUsb())
+            connection_.Reopen();
+        answer = CommResult::NotReady;
+        return Pause(1000ms, stop);
+    };
     for (int attempt = 0; attempt < ReadinessAttempts; ++attempt) {
-        if (request_.finished_.load())
+        if (request_.finished_.load() || stop.IsSet())
             return CommResult::NotReady;
         const std::optional<QString> status = connection_.GetStatus();
         if (!status) {
-            UnreadableStatus(&answer);
+            if (!unreadable())
+                return CommResult::NotReady;
             continue;
         }
         if (statusOption == StatusOption::None)
@@ -241,13 +271,15 @@ int CommWorker::WaitReady(quint32 statusOption) {
             // A word too short to hold a status code is as unreadable as no word at all.
             const std::optional<quint32> code = DeviceStatus::StatusCode(*status);
             if (!code) {
-                UnreadableStatus(&answer);
+                if (!unreadable())
+                    return CommResult::NotReady;
                 continue;
             }
             if (!ReadyStatusTable::IsReady(statusOption, *code)) {
                 if (IsUsb())
                     answer = CommResult::UsbBusy;
-                Timing::sleep(3000ms);
+                if (!Pause(3000ms, stop))
+                    return answer;
                 continue;
             }
             answer = CommResult::Success;
@@ -266,13 +298,6 @@ int CommWorker::WaitReady(quint32 statusOption) {
             return CommResult::Success;
     }
     return answer;
-}
-
-void CommWorker::UnreadableStatus(int* answer) {
-    if (IsUsb())
-        connection_.Reopen();
-    *answer = CommResult::NotReady;
-    Timing::sleep(1000ms);
 }
 
 bool CommWorker::ReadReplies(bool clear) {

@@ -4,6 +4,7 @@
 #include "toolbox/comm/worker/KeepAlive.h"
 
 #include <QString>
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -30,9 +31,16 @@ private:
     int RunExchange();
     int Restart();
     int SendFileJob();
-    int SendWhenReady(const QString& command, quint32 statusOption);
-    int WaitReady(quint32 statusOption);
-    void UnreadableStatus(int* answer);
+    // The worker's own calls give up when the request is cancelled; the keep-alive's when it is stopped.
+    int SendWhenReady(const QString& command, quint32 statusOption) {
+        return SendWhenReady(command, statusOption, request_.cancel_);
+    }
+    int SendWhenReady(const QString& command, quint32 statusOption, const StopSignal& stop);
+    int WaitReady(quint32 statusOption) { return WaitReady(statusOption, request_.cancel_); }
+    int WaitReady(quint32 statusOption, const StopSignal& stop);
+    // A readiness pause; false when stop came first.
+    static bool Pause(std::chrono::milliseconds duration, const StopSignal& stop);
+    void ResolveWebServicesTarget();
     bool ReadReplies(bool clear);
     bool SendUnderLock(const QString& command);
 

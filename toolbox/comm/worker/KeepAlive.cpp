@@ -1,7 +1,5 @@
 #include "toolbox/comm/worker/KeepAlive.h"
 
-#include "platform/Timing.h"
-
 #include <chrono>
 #include <system_error>
 
@@ -9,7 +7,7 @@ namespace tavo::toolbox {
 
 using namespace std::chrono_literals;
 
-KeepAlive::KeepAlive(std::function<void()> beat) : beat_(std::move(beat)) {}
+KeepAlive::KeepAlive(std::function<void(const StopSignal&)> beat) : beat_(std::move(beat)) {}
 
 KeepAlive::~KeepAlive() {
     Stop();
@@ -17,10 +15,7 @@ KeepAlive::~KeepAlive() {
 
 bool KeepAlive::Start() {
     Stop();
-    {
-        const std::lock_guard lock(mutex_);
-        signalled_ = false;
-    }
+    stop_.Reset();
     try {
         thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
@@ -30,24 +25,14 @@ bool KeepAlive::Start() {
 }
 
 void KeepAlive::Stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        signalled_ = true;
-    }
-    event_.notify_all();
+    stop_.Signal();
     if (thread_.joinable())
         thread_.join();
 }
 
 void KeepAlive::Run() {
-    std::unique_lock lock(mutex_);
-    while (!signalled_) {
-        if (event_.wait_for(lock, Timing::scaled(3000ms), [this] { return signalled_; }))
-            break;
-        lock.unlock();
-        beat_();
-        lock.lock();
-    }
+    while (!stop_.WaitFor(3000ms))
+        beat_(stop_);
 }
 
 } // namespace tavo::toolbox

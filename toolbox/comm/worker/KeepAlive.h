@@ -1,18 +1,19 @@
 #pragma once
 
-#include <condition_variable>
+#include "toolbox/comm/worker/StopSignal.h"
+
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace tavo::toolbox {
 
 // The companion that keeps a network printer's connection busy while a job runs: every 3 s without the
 // stop event it calls beat(). The event is manual-reset; Stop() signals it and joins the thread, so the
-// companion never outlives the connection it uses.
+// companion never outlives the connection it uses. The beat is handed the event so that a beat still
+// waiting for the printer gives up as soon as it is signalled.
 class KeepAlive {
 public:
-    explicit KeepAlive(std::function<void()> beat);
+    explicit KeepAlive(std::function<void(const StopSignal& stop)> beat);
     ~KeepAlive();
     KeepAlive(const KeepAlive&) = delete;
     KeepAlive& operator=(const KeepAlive&) = delete;
@@ -26,10 +27,8 @@ public:
 private:
     void Run();
 
-    std::function<void()> beat_;
-    std::mutex mutex_;
-    std::condition_variable event_;
-    bool signalled_ = false;
+    std::function<void(const StopSignal&)> beat_;
+    StopSignal stop_;
     std::thread thread_;
 };
 
