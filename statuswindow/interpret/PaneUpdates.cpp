@@ -5,7 +5,9 @@ namespace {
 
 using Kind = ControlUpdate::Kind;
 
+// The string tables break lines with a carriage return; Qt's labels break them at a line feed.
 ControlUpdate Text(int pane, int control, QString text) {
+    text.replace(u'\r', u'\n');
     return {pane, control, Kind::Text, std::move(text)};
 }
 ControlUpdate Icon(int pane, int control, StatusIcon icon) {

@@ -31,7 +31,7 @@ struct ControlUpdate {
     int pane = 0;
     int control = 0;
     Kind kind = Kind::Text;
-    QString text;                       // Kind::Text
+    QString text;                       // Kind::Text, lines broken by line feeds
     StatusIcon icon = StatusIcon::None; // Kind::Icon; None: no mark
     bool on = false;                    // Kind::Visible, Kind::Enabled
 };

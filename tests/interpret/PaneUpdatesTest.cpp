@@ -32,7 +32,7 @@ TEST(PaneUpdates, RemedyAndItsLabelShowOnlyWithARemedy) {
         bool remedyShown;
     } cases[] = {
         {"error with remedy",
-         {QStringLiteral("Printer error.\n016-316"), QStringLiteral("Reseat it."), {}, 2175, 2176},
+         {QStringLiteral("Printer error.\n016-316"), QStringLiteral("Off.\rReseat it."), {}, 2175, 2176},
          true},
         {"error without remedy", {QStringLiteral("The cover is open."), {}, {}, 2008, 0}, false},
     };
@@ -41,8 +41,9 @@ TEST(PaneUpdates, RemedyAndItsLabelShowOnlyWithARemedy) {
         for (int control : {RemedyLabelControl, RemedyControl})
             EXPECT_EQ(Last(updates, ErrorRecoveryPaneId, control, Kind::Visible)->on, c.remedyShown)
                 << c.name;
-        EXPECT_EQ(Last(updates, ErrorRecoveryPaneId, RemedyControl, Kind::Text)->text, c.status.remedy)
-            << c.name;
+        EXPECT_EQ(Last(updates, ErrorRecoveryPaneId, RemedyControl, Kind::Text)->text,
+                  QString(c.status.remedy).replace(u'\r', u'\n'))
+            << c.name << ": lines break at a line feed";
         EXPECT_FALSE(Last(updates, ErrorRecoveryPaneId, ShowMeHowControl, Kind::Visible)->on) << c.name;
         EXPECT_FALSE(Last(updates, ErrorRecoveryPaneId, ShowMeHowControl, Kind::Enabled)->on) << c.name;
         EXPECT_EQ(Last(updates, StatusPaneId, StatusTextControl, Kind::Text)->text, c.status.text) << c.name;
