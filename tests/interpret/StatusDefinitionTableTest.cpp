@@ -4,6 +4,7 @@
 #include "statuswindow/interpret/PaperNames.h"
 #include "statuswindow/interpret/PswStatusDefinition.h"
 #include "statuswindow/res/StatusWindowStrings.h"
+#include "tests/interpret/StatusRecordBytes.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -14,113 +15,18 @@
 namespace tavo::statuswindow {
 namespace {
 
-// Reads a little-endian integer from raw bytes, the way a host that only knows the layout would.
-template <typename T> T At(const void* base, std::size_t offset) {
-    T value{};
-    std::memcpy(&value, static_cast<const unsigned char*>(base) + offset, sizeof value);
-    return value;
-}
-
-const unsigned char* RecordBytes(std::size_t code) {
-    return reinterpret_cast<const unsigned char*>(StatusDefinitionTable().data()) + code * 56;
-}
-
-QString CodeAt(const unsigned char* errorRecord) {
-    QString text;
-    for (std::size_t i = 0; i < 12; ++i) {
-        const auto unit = At<std::uint16_t>(errorRecord, 2 * i);
-        if (unit == 0)
-            break;
-        text += QChar(unit);
-    }
-    return text;
-}
-
-struct RecordCase {
-    std::uint32_t code, word, mask;
-    std::uint16_t statusClass;
-    int codeCount; // -1: no code table
-    std::uint32_t defaultMessage, defaultRemedy;
-    char overlayList; // 'A', 'B' or 0
-};
-
-// The rows below are the records as the host sees them; code counts exclude the end record.
-const RecordCase records[] = {
-    {0, 0, 0, 3, -1, 0, 0, 0},
-    {1, 2, 0x1000, 2, -1, 2000, 0, 'A'},
-    {5, 6, 0x4, 2, -1, 2003, 0, 0},
-    {7, 2, 0x10000, 1, -1, 2146, 0, 'A'},
-    {8, 2, 0x80, 0, 18, 2006, 2007, 'B'},
-    {9, 3, 0x8000, 0, 5, 2008, 1000, 0},
-    {10, 1, 0x200, 0, 1, 2195, 1000, 'A'},
-    {11, 3, 0x2000, 0, 10, 2013, 1000, 0},
-    {12, 1, 0x8000, 0, 24, 2028, 1000, 0},
-    {13, 1, 0x4000, 0, 4, 2043, 1000, 0},
-    {14, 1, 0x20, 0, 0, 2052, 1000, 'A'},
-    {15, 3, 0x10000, 0, 12, 2055, 1000, 0},
-    {16, 3, 0x4000, 0, 11, 2064, 1000, 0},
-    {17, 2, 0x200000, 0, 2, 2166, 1000, 0},
-    {18, 3, 0x4000000, 0, 3, 2079, 1000, 0},
-    {19, 3, 0x40000, 0, 3, 2080, 1000, 0},
-    {20, 3, 0x200000, 0, 1, 2085, 1000, 'A'},
-    {21, 1, 0x1000, 0, 2, 2207, 1000, 'A'},
-    {22, 1, 0x2000, 0, 2, 2088, 1000, 'A'},
-    {23, 1, 0x40, 0, 11, 2093, 1000, 'A'},
-    {24, 3, 0x8000000, 0, 12, 2100, 1000, 'A'},
-    {25, 3, 0x1000000, 0, 1, 2360, 1000, 0},
-    {26, 3, 0x40000000, 0, 3, 2200, 1000, 0},
-    {27, 3, 0x800000, 0, 3, 2119, 1000, 0},
-    {28, 2, 0x20000, 0, 5, 2375, 1000, 'A'},
-    {29, 3, 0x1000, 0, -1, 2127, 0, 'A'},
-    {30, 6, 0x2, 1, -1, 2128, 0, 'A'},
-    {32, 3, 0x8, 3, -1, 2131, 0, 0},
-    {35, 3, 0x2, 1, 13, 2135, 1000, 0},
-    {36, 3, 0x20000, 1, 10, 2135, 1000, 0},
-    {37, 1, 0x100, 1, 0, 2052, 1000, 'A'},
-    {39, 3, 0x1, 3, -1, 2144, 0, 0},
-    {40, 2, 0x800, 2, -1, 2145, 0, 0},
-    {41, 3, 0, 2, -1, 2999, 0, 'A'},
-};
+using test::At;
+using test::CodeAt;
 
 TEST(StatusRecord, ReadsAsTheHostSeesIt) {
-    for (const RecordCase& c : records) {
-        SCOPED_TRACE("code " + std::to_string(c.code));
-        const unsigned char* record = RecordBytes(c.code);
-        EXPECT_EQ(At<std::uint32_t>(record, 0), c.code);
-        EXPECT_EQ(At<std::uint32_t>(record, 4), c.mask);
-        EXPECT_EQ(At<std::uint32_t>(record, 8), c.word);
-        EXPECT_EQ(At<std::uint32_t>(record, 20), 0u);
-        EXPECT_EQ(At<std::uint16_t>(record, 32), c.statusClass);
-        EXPECT_EQ(At<std::uint32_t>(record, 36), 0u);
-        EXPECT_EQ(At<std::uint64_t>(record, 48), 0u);
+    test::ExpectTableAsHostSeesIt(reinterpret_cast<const unsigned char*>(StatusDefinitionTable().data()));
+}
 
-        const auto table = At<const unsigned char*>(record, 24);
-        if (c.codeCount < 0) {
-            EXPECT_EQ(At<std::uint32_t>(record, 12), 0u);
-            EXPECT_EQ(table, nullptr);
-            EXPECT_EQ(At<std::uint32_t>(record, 16), c.defaultMessage);
-        } else {
-            EXPECT_EQ(At<std::uint32_t>(record, 12), 1u);
-            ASSERT_NE(table, nullptr);
-            const unsigned char* end = table + 32 * static_cast<std::size_t>(c.codeCount);
-            for (const unsigned char* entry = table; entry != end; entry += 32)
-                EXPECT_FALSE(CodeAt(entry).isEmpty()) << "a code before the end, code " << c.code;
-            EXPECT_TRUE(CodeAt(end).isEmpty()) << "the end record comes after the codes, code " << c.code;
-            EXPECT_EQ(At<std::uint32_t>(end, 24), c.defaultMessage);
-            EXPECT_EQ(At<std::uint32_t>(end, 28), c.defaultRemedy);
-        }
-
-        const auto overlays = At<const PictureOverlay*>(record, 40);
-        const auto overlayCount = At<std::uint16_t>(record, 34);
-        if (c.overlayList == 0) {
-            EXPECT_EQ(overlays, nullptr);
-            EXPECT_EQ(overlayCount, 0);
-        } else {
-            const auto list = c.overlayList == 'A' ? StatusOverlayListA() : StatusOverlayListB();
-            EXPECT_EQ(overlays, list.data());
-            EXPECT_EQ(overlayCount, list.size());
-        }
-    }
+TEST(StatusRecord, PointsAtTheSharedOverlayLists) {
+    const auto table = StatusDefinitionTable();
+    EXPECT_EQ(StatusOverlays(table[8]).data(), StatusOverlayListB().data());
+    EXPECT_EQ(StatusOverlays(table[41]).data(), StatusOverlayListA().data());
+    EXPECT_TRUE(StatusOverlays(table[9]).empty());
 }
 
 TEST(StatusDefinitionTable, IndexIsCodeAndEveryCodeIsWellFormedAndUniqueInItsTable) {
