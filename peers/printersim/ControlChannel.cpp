@@ -1,5 +1,7 @@
 #include "ControlChannel.h"
 
+#include "StatusObjects.h"
+
 #include "PrinterSimulator.h"
 #include "StateCommands.h"
 
@@ -59,7 +61,7 @@ QList<QByteArray> ControlChannel::execute(const QByteArray& line) {
     if (name == "ping")
         return {"OK"};
     if (name == "help")
-        return QByteArray(HelpText).split('\n') << "OK";
+        return QByteArray(HelpText).split('\n') + statusCommandHelp() << "OK";
     if (name == "reboot") {
         simulator_.reboot();
         return {"OK"};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrinterStatusItems.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -63,6 +65,8 @@ struct PrinterState {
 
     // Toner levels in percent (cyan, magenta, yellow, black), for the status objects.
     QMap<QByteArray, int> toner{{"C", 80}, {"M", 80}, {"Y", 80}, {"K", 80}};
+    // Everything else the status objects show (StatusObjects.h).
+    PrinterStatusItems statusItems;
 
     // Behaviour that tests choose.
     SnmpAccess snmpAccess = SnmpAccess::Both;

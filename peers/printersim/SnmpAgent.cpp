@@ -1,6 +1,7 @@
 #include "SnmpAgent.h"
 
 #include "StateCommands.h"
+#include "StatusObjects.h"
 #include "platform/Secrets.h"
 
 #include <QDir>
@@ -64,7 +65,13 @@ int serveObject(netsnmp_mib_handler* handler, netsnmp_handler_registration*, net
             netsnmp_set_request_error(info, request, SNMP_NOSUCHINSTANCE);
             continue;
         }
-        if (served->type == SnmpAgent::ValueType::ObjectId) {
+        if (served->type == SnmpAgent::ValueType::Integer) {
+            const long number = value.toLong();
+            snmp_set_var_typed_value(request->requestvb, ASN_INTEGER, &number, sizeof number);
+        } else if (served->type == SnmpAgent::ValueType::Gauge) {
+            const u_long number = value.toULong();
+            snmp_set_var_typed_value(request->requestvb, ASN_GAUGE, &number, sizeof number);
+        } else if (served->type == SnmpAgent::ValueType::ObjectId) {
             const std::vector<oid> id = parseOid(value.constData());
             snmp_set_var_typed_value(request->requestvb, ASN_OBJECT_ID, id.data(), id.size() * sizeof(oid));
         } else {
@@ -97,16 +104,16 @@ bool safeForConfigLine(const QByteArray& text) {
 
 } // namespace
 
-// The objects of the printer. Status objects for the status manager go here as further rows.
+// The objects of the printer: identity, then the status objects a status monitor polls.
 const QList<SnmpAgent::ServedObject>& SnmpAgent::servedObjects() {
-    static const QList<ServedObject> objects{
+    static const QList<ServedObject> objects = QList<ServedObject>{
         {"sysObjectID", "1.3.6.1.2.1.1.2.0", ValueType::ObjectId,
          [](const PrinterState& state) { return state.sysObjectId; }},
         {"ifPhysAddress.1", "1.3.6.1.2.1.2.2.1.6.1", ValueType::OctetString,
          [](const PrinterState& state) { return state.macFails ? QByteArray() : state.macAddress; }},
         {"deviceId", "1.3.6.1.4.1.58877.8.64.4.2.1.7.2.28110202", ValueType::OctetString,
          [](const PrinterState& state) { return deviceIdOf(state); }},
-    };
+    } + statusObjects();
     return objects;
 }
 

@@ -34,7 +34,8 @@ public:
 
     // One object the agent serves. `value` runs under the model's lock; an empty result means
     // "no such instance".
-    enum class ValueType { OctetString, ObjectId };
+    // Integer and Gauge values are given as decimal text.
+    enum class ValueType { OctetString, ObjectId, Integer, Gauge };
     struct ServedObject {
         const char* name;
         const char* oid; // dotted, the full instance

@@ -1,5 +1,7 @@
 #include "StateCommands.h"
 
+#include "StatusObjects.h"
+
 #include <QHash>
 #include <QHostAddress>
 #include <functional>
@@ -314,7 +316,7 @@ std::optional<CommandResult> applyStateCommand(PrinterState& state, const QByteA
                                                const QByteArray& arguments) {
     const auto found = handlers().constFind(name.toLower());
     if (found == handlers().cend())
-        return std::nullopt;
+        return applyStatusCommand(state, name, arguments);
     return (*found)(state, arguments);
 }
 

@@ -336,4 +336,20 @@ QList<WsdDeviceInterface> CupsSpooler::Interfaces(const std::function<bool(const
     return interfaces;
 }
 
+std::optional<QList<SpoolerJob>> CupsSpooler::Jobs(const QString& printerName) const {
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printerName.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    if (count < 0) {
+        return std::nullopt;
+    }
+    QList<SpoolerJob> list;
+    for (int i = 0; i < count; ++i) {
+        list.append({static_cast<quint32>(jobs[i].id), QString::fromUtf8(jobs[i].title),
+                     QString::fromUtf8(jobs[i].user)});
+    }
+    cupsFreeJobs(count, jobs);
+    return list;
+}
+
 } // namespace tavo::platform

@@ -38,6 +38,7 @@ public:
     std::optional<QString> XcvData(const QString& portName, const QString& dataName) const override;
     QList<WsdDeviceInterface> WsdDeviceInterfaces() const override;
     QList<WsdDeviceInterface> WsdDeviceInterfacesFor(const QString& deviceId) const override;
+    std::optional<QList<SpoolerJob>> Jobs(const QString& printerName) const override;
 
     // How long one load answers further questions.
     static constexpr std::chrono::milliseconds LoadLifetime{2000};

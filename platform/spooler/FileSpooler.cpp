@@ -210,4 +210,25 @@ QList<WsdDeviceInterface> FileSpooler::WsdDeviceInterfaces() const {
     return content ? content->wsdDevices : QList<WsdDeviceInterface>{};
 }
 
+std::optional<QList<SpoolerJob>> FileSpooler::Jobs(const QString& printerName) const {
+    const std::optional<QJsonObject> root = ReadRoot(path_);
+    if (!root) {
+        return std::nullopt;
+    }
+    for (const QJsonValue& entry : root->value(u"printers").toArray()) {
+        const QJsonObject printer = entry.toObject();
+        if (printer.value(u"name").toString().compare(printerName, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        QList<SpoolerJob> jobs;
+        for (const QJsonValue& jobEntry : printer.value(u"jobs").toArray()) {
+            const QJsonObject job = jobEntry.toObject();
+            jobs.append({static_cast<quint32>(job.value(u"id").toInteger()), job.value(u"document").toString(),
+                         job.value(u"owner").toString()});
+        }
+        return jobs;
+    }
+    return std::nullopt;
+}
+
 } // namespace tavo::platform

@@ -38,6 +38,8 @@ public:
     bool SetPrinterAttributes(const QString& name, quint32 attributes) override;
     std::optional<QString> XcvData(const QString& portName, const QString& dataName) const override;
     QList<WsdDeviceInterface> WsdDeviceInterfaces() const override;
+    // A printer's "jobs": [{"id": 1, "document": "...", "owner": "..."}].
+    std::optional<QList<SpoolerJob>> Jobs(const QString& printerName) const override;
 
 private:
     QString path_;

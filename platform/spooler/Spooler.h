@@ -30,6 +30,13 @@ struct WsdDeviceInterface {
     QString locationInformation;
 };
 
+// A job waiting in or being printed by a printer's queue.
+struct SpoolerJob {
+    quint32 id = 0;
+    QString document;
+    QString owner; // the user who printed it
+};
+
 // The local print server. Backends: CUPS (the system's) and a file-backed one for tests and the demo.
 class Spooler {
 public:

@@ -12,4 +12,9 @@ std::unique_ptr<Spooler> CreateSystemSpooler() {
     return std::make_unique<CupsSpooler>(CreateSystemUsbProvider());
 }
 
+std::optional<QList<SpoolerJob>> Spooler::Jobs(const QString& printerName) const {
+    (void)printerName;
+    return std::nullopt;
+}
+
 } // namespace tavo::platform

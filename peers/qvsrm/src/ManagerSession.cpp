@@ -1,0 +1,186 @@
+#include "ManagerSession.h"
+
+#include "QvsrmApi.h"
+#include "platform/messages/WindowMessages.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qvsrm {
+namespace {
+
+// Items whose values come from the spooler; when the printer does not answer only these (and the two that
+// say it did not answer) change, the others keep the last values the printer gave.
+bool keptWhileUnreachable(const std::u16string& item) {
+    static const std::u16string_view followed[] = {u"Port",           u"PrinterExtStatus", u"SpoolerQueue",
+                                                   u"SendingJobInfo", u"PrinterName",      u"UserAuthority",
+                                                   u"SpoolerStatus",  u"CurrentStatus"};
+    return std::find(std::begin(followed), std::end(followed), item) == std::end(followed);
+}
+
+void* toHandle(std::uintptr_t id) {
+    return reinterpret_cast<void*>(id);
+}
+
+} // namespace
+
+std::unique_ptr<ManagerSession> ManagerSession::open(const QString& printerName,
+                                                     const ManagerSettings& settings,
+                                                     std::unique_ptr<tavo::platform::Spooler> spooler) {
+    if (printerName.isEmpty() || !spooler || !spooler->Printer(printerName))
+        return nullptr;
+    std::unique_ptr<ManagerSession> session(new ManagerSession(printerName, settings, std::move(spooler)));
+    session->store(PrinterReading{}, session->readSpooler());
+    session->thread_ = std::thread([raw = session.get()] { raw->run(); });
+    return session;
+}
+
+ManagerSession::ManagerSession(QString printerName, ManagerSettings settings,
+                               std::unique_ptr<tavo::platform::Spooler> spooler)
+    : printerName_(std::move(printerName)), settings_(std::move(settings)), spooler_(std::move(spooler)) {}
+
+ManagerSession::~ManagerSession() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::uint32_t ManagerSession::read(const std::u16string& item, void* buffer, std::uint32_t size,
+                                   std::uint32_t* needed) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = values_.find(item);
+    if (found == values_.end())
+        return QVSRM_ERROR_NOT_FOUND;
+    const auto bytes = static_cast<std::uint32_t>(found->second.size());
+    if (needed)
+        *needed = bytes;
+    if (!buffer && size == 0)
+        return 0;
+    if (!buffer || size < bytes)
+        return QVSRM_ERROR_INSUFFICIENT_BUFFER;
+    std::memcpy(buffer, found->second.data(), bytes);
+    return 0;
+}
+
+void* ManagerSession::addRegistration(std::vector<Notification> notifications, void* window) {
+    for (const Notification& n : notifications) {
+        if (!isKnownItem(n.item))
+            return nullptr;
+    }
+    const std::lock_guard lock(mutex_);
+    const std::uintptr_t id = ++nextHandle_;
+    registrations_.emplace(id, Registration{std::move(notifications), window});
+    return toHandle(id);
+}
+
+bool ManagerSession::removeRegistration(void* registration) {
+    const std::lock_guard lock(mutex_);
+    return registrations_.erase(reinterpret_cast<std::uintptr_t>(registration)) > 0;
+}
+
+void* ManagerSession::requestRefresh(void* window, std::uint32_t message) {
+    std::uintptr_t id = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        id = ++nextHandle_;
+        refreshes_.emplace(id, RefreshRequest{window, message, pollsStarted_ + 1});
+        pollRequested_ = true;
+    }
+    wake_.notify_all();
+    return toHandle(id);
+}
+
+bool ManagerSession::acknowledgeRefresh(void* request) {
+    const std::lock_guard lock(mutex_);
+    return refreshes_.erase(reinterpret_cast<std::uintptr_t>(request)) > 0;
+}
+
+void ManagerSession::pollSoon() {
+    {
+        const std::lock_guard lock(mutex_);
+        pollRequested_ = true;
+    }
+    wake_.notify_all();
+}
+
+SpoolerReading ManagerSession::readSpooler() const {
+    SpoolerReading reading;
+    reading.printerName = printerName_;
+    if (const auto printer = spooler_->Printer(printerName_)) {
+        reading.printerName = printer->name;
+        reading.portName = printer->portName;
+    }
+    if (const auto jobs = spooler_->Jobs(printerName_)) {
+        reading.jobsKnown = true;
+        for (const tavo::platform::SpoolerJob& job : *jobs)
+            reading.jobs.append({job.document, job.owner});
+    }
+    return reading;
+}
+
+void ManagerSession::store(const PrinterReading& printer, const SpoolerReading& spooler) {
+    ItemValues fresh = encodeItems(printer, spooler);
+    std::vector<std::pair<void*, std::uint32_t>> posts;
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto& [item, value] : fresh) {
+            if (!printer.reached && keptWhileUnreachable(item) && values_.count(item))
+                continue;
+            auto& current = values_[item];
+            if (current == value)
+                continue;
+            current = value;
+            for (const auto& [id, registration] : registrations_) {
+                for (const Notification& n : registration.notifications) {
+                    if (n.item == item)
+                        posts.emplace_back(registration.window, n.message);
+                }
+            }
+        }
+    }
+    for (const auto& [window, message] : posts)
+        PostWindowMessage(window, message, 0, 0);
+}
+
+void ManagerSession::run() {
+    SnmpTarget target;
+    target.port = settings_.snmpPort;
+    target.community = settings_.community;
+    target.timeout = settings_.snmpTimeout;
+    target.retries = settings_.snmpRetries;
+    const QList<QByteArray> objects = statusObjectIds();
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+        ++pollsStarted_;
+        pollRequested_ = false;
+        lock.unlock();
+
+        const SpoolerReading spooler = readSpooler();
+        PrinterReading printer;
+        const std::optional<QString> host = spooler_->XcvData(spooler.portName, QStringLiteral("IPAddress"));
+        if (host && !host->isEmpty()) {
+            target.host = host->toLatin1();
+            printer = readPrinter(snmpGet(target, objects));
+        }
+        store(printer, spooler);
+
+        lock.lock();
+        ++pollsFinished_;
+        std::vector<std::pair<void*, std::uint32_t>> done;
+        for (auto& [id, request] : refreshes_) {
+            if (!request.posted && pollsFinished_ >= request.afterPoll) {
+                request.posted = true;
+                done.emplace_back(request.window, request.message);
+            }
+        }
+        for (const auto& [window, message] : done)
+            PostWindowMessage(window, message, 0, 0);
+        wake_.wait_for(lock, settings_.pollInterval, [this] { return stop_ || pollRequested_; });
+    }
+}
+
+} // namespace qvsrm
