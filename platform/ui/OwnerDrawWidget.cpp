@@ -21,16 +21,20 @@ namespace tavo::ui {
 
 namespace {
 
-// Accessible interfaces that report the role the window chose for its owner-drawn controls and links.
+// An owner-drawn control's role as the window set it last (the interface outlives role changes).
+class OwnerDrawAccessible : public QAccessibleWidget {
+public:
+    explicit OwnerDrawAccessible(OwnerDrawWidget* widget) : QAccessibleWidget(widget) {}
+    QAccessible::Role role() const override { return static_cast<const OwnerDrawWidget*>(widget())->Role(); }
+};
+
+// Accessible interfaces (owned by Qt's accessibility cache) for the owner-drawn controls and links; the name
+// is the widget's accessible name.
 QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("tavo::ui::OwnerDrawWidget")) {
-        auto* widget = static_cast<OwnerDrawWidget*>(object);
-        return new QAccessibleWidget(widget, widget->Role(), widget->Caption());
-    }
-    if (className == QLatin1String("tavo::ui::LinkLabel")) {
-        auto* link = static_cast<LinkLabel*>(object);
-        return new QAccessibleWidget(link, QAccessible::Link, WithoutMnemonic(link->Text()));
-    }
+    if (className == QLatin1String("tavo::ui::OwnerDrawWidget"))
+        return new OwnerDrawAccessible(static_cast<OwnerDrawWidget*>(object));
+    if (className == QLatin1String("tavo::ui::LinkLabel"))
+        return new QAccessibleWidget(static_cast<LinkLabel*>(object), QAccessible::Link);
     return nullptr;
 }
 

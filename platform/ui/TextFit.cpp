@@ -70,6 +70,12 @@ QSize GroupBoxExtent(const QGroupBox* group) {
     return {metrics.size(Qt::TextShowMnemonic, group->title()).width() + 2 * indent, metrics.height()};
 }
 
+// The width a label's text takes on one line.
+int OneLineWidth(const QLabel* label) {
+    return QFontMetrics(label->font()).size(TextFlags(label), label->text()).width() +
+           LabelOverhead(label).width();
+}
+
 bool Fits(QSize needed, QSize available) {
     return needed.width() <= available.width() && needed.height() <= available.height();
 }
@@ -134,6 +140,28 @@ void PushDown(const QWidget* grown, int below, int delta, const DialogTemplate& 
     parent->resize(parent->width(), parent->height() + delta);
 }
 
+// Moves the controls on the grown control's lines that start right of `after` right by delta, so a widened
+// one-line control overlaps nothing; group boxes around it widen.
+void PushRight(const QWidget* grown, int after, int delta, const DialogTemplate& dialog,
+               const ControlMap& controls) {
+    const QRect grownRect = grown->geometry();
+    for (const ControlTemplate& other : dialog.controls) {
+        QWidget* widget = controls.Find(other.id);
+        if (widget == nullptr || widget == grown)
+            continue;
+        const QRect rect = widget->geometry();
+        if (other.kind == ControlKind::GroupBox) {
+            if (rect.contains(
+                    QRect(grownRect.topLeft(), QSize(after - grownRect.left() + 1, grownRect.height()))))
+                widget->resize(rect.width() + delta, rect.height());
+            continue;
+        }
+        if (rect.left() > after &&
+            Overlaps(grownRect.top(), grownRect.bottom() + 1, rect.top(), rect.bottom() + 1))
+            widget->move(rect.x() + delta, rect.y());
+    }
+}
+
 } // namespace
 
 QSize TextExtent(const QWidget* control) {
@@ -180,10 +208,16 @@ int FitTemplateTexts(const DialogTemplate& dialog, const ControlMap& controls, Q
 
         const auto* label = qobject_cast<const QLabel*>(widget);
         const bool wraps = label != nullptr && label->wordWrap();
+        // A wrapping label would rather take more room on its line than more lines.
+        if (wraps)
+            needed.setWidth(qMax(needed.width(), OneLineWidth(label)));
         if (needed.width() > before.width()) {
             const int room = RightLimit(widget, dialog, controls, parent) - before.left() + 1;
-            // A wrapping label takes what room there is and then more lines; one-line controls need it all.
+            // A wrapping label takes what room there is and then more lines; a one-line control needs it all
+            // and pushes its neighbours on the right aside.
             const int width = wraps ? qMax(before.width(), qMin(needed.width(), room)) : needed.width();
+            if (width > room)
+                PushRight(widget, before.right(), width - room, dialog, controls);
             widget->resize(width, before.height());
             needed = TextExtent(widget);
         }
@@ -191,9 +225,13 @@ int FitTemplateTexts(const DialogTemplate& dialog, const ControlMap& controls, Q
         widget->resize(widget->width(), height);
         if (height > before.height())
             PushDown(widget, before.bottom() + 1, height - before.height(), dialog, controls, parent);
-        if (widget->geometry().right() >= parent->width())
-            parent->resize(widget->geometry().right() + 3, parent->height());
         ++grown;
+    }
+    // Whatever moved past the right edge widens the window.
+    for (const ControlTemplate& control : dialog.controls) {
+        const QWidget* widget = controls.Find(control.id);
+        if (widget != nullptr && widget->geometry().right() >= parent->width())
+            parent->resize(widget->geometry().right() + 3, parent->height());
     }
     return grown;
 }

@@ -64,9 +64,12 @@ bool ReportList::IsLinkRow(int row) const {
 
 bool ReportList::FillReportList(std::span<const ReportRow> rows, int x, int y, int delta,
                                 const ui::TextSource& texts) {
-    const int half = viewport()->width() / 2;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setColumnCount(2);
     header()->hide();
+    // The client width: the list's own width inside its frame, whether or not it has been shown yet.
+    const int half = contentsRect().width() / 2;
     setColumnWidth(0, half - delta);
     setColumnWidth(1, half + delta);
     setUpdatesEnabled(false);
@@ -76,8 +79,6 @@ bool ReportList::FillReportList(std::span<const ReportRow> rows, int x, int y, i
         item->setText(1, texts(row.initialValueTextId));
     }
     setUpdatesEnabled(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SizeToItems();
     if (x != -1 || y != -1)
         move(x, y + 3);

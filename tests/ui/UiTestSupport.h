@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/ControlMap.h"
+#include "toolbox/res/ToolboxStrings.h"
+
+#include <QApplication>
+#include <QtGlobal>
+#include <array>
+
+namespace tavo::ui::test {
+
+// One application for the whole test program, kept to the end: destroying it among the static destructors
+// crashes in Qt's input devices.
+inline QApplication& App() {
+    static int argc = 1;
+    static char name[] = "ui-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* const app = new QApplication(argc, argv);
+    return *app;
+}
+
+// The nine languages of the Tool Box's string tables.
+inline constexpr std::array<quint16, 9> Languages = {1033, 1036, 1040, 1031, 3082, 1043, 1030, 1044, 1053};
+
+// Tool Box texts of one language; a missing id shows as "#id" so a test sees it.
+inline TextSource ToolboxTexts(quint16 language) {
+    initToolboxStrings();
+    return
+        [language](int id) { return findToolboxText(language, id).value_or(QStringLiteral("#%1").arg(id)); };
+}
+
+// A fixed text table for tests that need exact texts.
+inline TextSource FixedTexts(std::initializer_list<std::pair<int, const char*>> texts) {
+    QHash<int, QString> table;
+    for (const auto& [id, text] : texts)
+        table.insert(id, QString::fromUtf8(text));
+    return [table](int id) { return table.value(id); };
+}
+
+} // namespace tavo::ui::test
