@@ -62,7 +62,7 @@ TextSource SelectionTexts() {
                        {19, "&Close"}});
 }
 
-class DialogBuilderTest : public ::testing::Test {
+class DialogBuilderTest : public ::testing::Test, protected test::WithApp {
 protected:
     void SetUp() override {
         App();

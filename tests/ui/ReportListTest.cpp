@@ -22,7 +22,7 @@ ui::TextSource Texts() {
 
 const ReportRow Rows[] = {{1, MissingValueTextId}, {2, MissingValueTextId}, {3, MissingValueTextId}, {4, 2}};
 
-class ReportListTest : public ::testing::Test {
+class ReportListTest : public ::testing::Test, protected ui::test::WithApp {
 protected:
     void SetUp() override {
         App();

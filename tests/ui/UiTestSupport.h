@@ -19,6 +19,11 @@ inline QApplication& App() {
     return *app;
 }
 
+// A fixture's first base: the application exists before the fixture's widgets are made.
+struct WithApp {
+    WithApp() { App(); }
+};
+
 // The nine languages of the Tool Box's string tables.
 inline constexpr std::array<quint16, 9> Languages = {1033, 1036, 1040, 1031, 3082, 1043, 1030, 1044, 1053};
 
