@@ -134,6 +134,10 @@ PrinterSim::PrinterSim(PrinterSimOptions options) : options_(std::move(options))
         usbFolder_ = std::make_unique<QTemporaryDir>();
         usbDir_ = usbFolder_->path();
     }
+    if (!options_.fixedAddress.isEmpty()) {
+        start(options_.fixedAddress);
+        return;
+    }
     // A port taken on one address (a leftover of a killed run) must not fail the test: try another address.
     for (int attempt = 0; attempt < StartAttempts; ++attempt) {
         if (start(uniqueLoopbackAddress()))

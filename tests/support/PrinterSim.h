@@ -22,6 +22,9 @@ struct PrinterSimOptions {
     quint16 snmpPort = 16161;     // reach it with QVSNMP_PORT
     quint16 controlPort = 9191;
     std::chrono::milliseconds startTimeout{30000};
+    // Serve on this address (e.g. "::1") instead of a loopback address of its own; the caller then keeps the
+    // ports apart from other processes.
+    QString fixedAddress{};
 
     // Chainable: PrinterSim sim{PrinterSimOptions().withSnmp().withUsb()};
     PrinterSimOptions& withSnmp(bool on = true) {

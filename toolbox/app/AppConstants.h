@@ -21,10 +21,11 @@ inline constexpr int MissingStartFile = 7860;
 inline constexpr int CannotStart = 7891;
 } // namespace TextId
 
-// Dialog ids of the two windows the start-up runs.
+// Dialog ids of the windows the start-up runs.
 namespace DialogId {
 inline constexpr int MainWindow = 101;
 inline constexpr int SelectPrinter = 131;
+inline constexpr int Searching = 133;
 } // namespace DialogId
 
 // Connection types of a target.

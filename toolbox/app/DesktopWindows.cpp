@@ -1,9 +1,12 @@
 #include "toolbox/app/DesktopWindows.h"
 
 #include "toolbox/app/MainWindowShell.h"
+#include "toolbox/app/MessageBoxes.h"
 #include "toolbox/app/ModalRun.h"
-#include "toolbox/app/SelectPrinterShell.h"
+#include "toolbox/app/ToolBoxApp.h"
 #include "toolbox/app/WindowMessage.h"
+#include "toolbox/app/select/PrinterChoicePreset.h"
+#include "toolbox/app/select/SelectPrinterDialog.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -34,7 +37,18 @@ void BringToForeground(QWidget* window) {
 }
 
 std::optional<PrinterChoice> DesktopWindows::RunSelectPrinter(ToolBoxApp& app) {
-    SelectPrinterShell window(app);
+    // Runs without a person name their printer instead of choosing it.
+    if (const auto preset = ParsePrinterChoice(qEnvironmentVariable("TAVO_SELECT_TARGET"))) {
+        return preset;
+    }
+    const ResourceLanguage& language = app.Language();
+    SelectPrinterSetup setup;
+    setup.texts = [&language](int textId) { return language.LoadText(textId); };
+    setup.title = app.SelectPrinterTitle();
+    setup.helpFilePath = app.HelpFilePath();
+    setup.message = [&language](QWidget* owner, int textId) { ShowToolBoxMessage(language, textId, owner); };
+    setup.searchingTemplatePresent = language.LoadDialogTemplate(DialogId::Searching);
+    SelectPrinterDialog window(std::move(setup));
     if (RunModal(window) != QDialog::Accepted) {
         return std::nullopt;
     }

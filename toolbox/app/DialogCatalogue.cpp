@@ -8,7 +8,7 @@ namespace tavo::toolbox {
 
 DialogCatalogue DialogCatalogue::BuiltIn() {
     // Each window adds its id here when it joins the program.
-    return DialogCatalogue({DialogId::MainWindow, DialogId::SelectPrinter});
+    return DialogCatalogue({DialogId::MainWindow, DialogId::SelectPrinter, DialogId::Searching});
 }
 
 DialogCatalogue::DialogCatalogue(QList<int> dialogIds) : ids_(std::move(dialogIds)) {}

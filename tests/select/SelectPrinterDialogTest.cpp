@@ -1,0 +1,351 @@
+// The printer selection window, offscreen: its layout in every language, keyboard and accessibility, its
+// choice rules, and whole searches against simulated printers.
+#include "toolbox/app/select/SelectPrinterDialog.h"
+
+#include "SimulatedSite.h"
+#include "platform/ui/TextFit.h"
+#include "toolbox/app/LanguageTable.h"
+#include "toolbox/app/select/SelectPrinterTemplates.h"
+#include "toolbox/comm/snmp/SnmpClient.h"
+#include "toolbox/res/ToolboxStrings.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tavo::toolbox {
+namespace {
+
+namespace Id = SelectControl;
+
+// A search ends within the SNMP and USB time-outs; this only bounds a hang.
+constexpr int SearchDeadlineMs = 60000;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "select-test";
+    static char* argv[] = {name, nullptr};
+    // Kept for the whole process: destroying it among the static destructors crashes in Qt's input devices.
+    static QApplication* const app = new QApplication(argc, argv);
+    return *app;
+}
+
+ui::TextSource Texts(quint16 language) {
+    initToolboxStrings();
+    return
+        [language](int id) { return findToolboxText(language, id).value_or(QStringLiteral("#%1").arg(id)); };
+}
+
+// A window with its messages and help requests recorded instead of shown.
+struct Window {
+    explicit Window(quint16 language = LanguageEnglish, QString helpFile = {}) {
+        App();
+        SelectPrinterSetup setup;
+        setup.texts = Texts(language);
+        setup.title = QStringLiteral("Tool Box - Tavo P7315ex Color Laser Printer");
+        setup.helpFilePath = std::move(helpFile);
+        setup.message = [this](QWidget*, int id) { messages.append(id); };
+        setup.openHelp = [this](const QString& path) { helpOpened.append(path); };
+        dialog = std::make_unique<SelectPrinterDialog>(std::move(setup));
+    }
+
+    template <typename T> T* Get(int id) const { return dialog->Controls().Get<T>(id); }
+    bool Enabled(int id) const { return dialog->Controls().Find(id)->isEnabled(); }
+
+    // Shows the window and waits until its initial search reached it.
+    bool ShowAndSearch() {
+        dialog->show();
+        return WaitForSearches(1);
+    }
+    bool WaitForSearches(int count) {
+        return QTest::qWaitFor([&] { return dialog->CompletedSearches() >= count && !dialog->IsSearching(); },
+                               SearchDeadlineMs);
+    }
+    QList<QStringList> Rows(int listId) const {
+        QList<QStringList> rows;
+        const auto* list = Get<QTreeWidget>(listId);
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < list->columnCount(); ++column)
+                cells << list->topLevelItem(row)->text(column);
+            rows << cells;
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    QList<int> messages;
+    QStringList helpOpened;
+    std::unique_ptr<SelectPrinterDialog> dialog;
+};
+
+TEST(SelectPrinterDialogTest, TextsFitAndEveryControlIsNamedInAllLanguages) {
+    for (const quint16 language : SupportedLanguages) {
+        SCOPED_TRACE(language);
+        Window window(language);
+        const std::vector<ui::ClippedText> clipped = ui::FindClippedTexts(*window.dialog);
+        EXPECT_TRUE(clipped.empty()) << ui::DescribeClippedTexts(clipped).toStdString();
+        const std::vector<ui::ClippedText> searchingClipped =
+            ui::FindClippedTexts(*window.dialog->Searching());
+        EXPECT_TRUE(searchingClipped.empty()) << ui::DescribeClippedTexts(searchingClipped).toStdString();
+        for (const int id : window.dialog->Controls().Ids()) {
+            EXPECT_FALSE(window.dialog->Controls().Find(id)->accessibleName().trimmed().isEmpty())
+                << "control " << id;
+        }
+        // Nothing overlaps after the texts grew: every control stays inside the window.
+        for (const int id : window.dialog->Controls().Ids()) {
+            const QRect geometry = window.dialog->Controls().Find(id)->geometry();
+            EXPECT_TRUE(window.dialog->rect().contains(geometry)) << "control " << id << " leaves the window";
+        }
+    }
+}
+
+TEST(SelectPrinterDialogTest, KeyboardReachesEveryChoiceInOrder) {
+    Window window;
+    window.dialog->show(); // no events are processed, so the initial search does not start
+    // The focus chain, from the connection kind onwards, as the template orders the controls.
+    const QList<int> expected{Id::NetworkConnection,
+                              Id::FoundNetworkPrinters,
+                              Id::NetworkList,
+                              Id::Refresh,
+                              Id::TypedAddressChoice,
+                              Id::AddressEdit,
+                              Id::UsbConnection,
+                              Id::UsbList,
+                              Id::Search,
+                              Id::Ok,
+                              Id::Close,
+                              Id::Help};
+    QList<int> chain;
+    QWidget* widget = window.Get<QWidget>(Id::NetworkConnection);
+    for (int step = 0; step < 40 && chain.size() < expected.size(); ++step) {
+        for (const int id : expected) {
+            if (window.dialog->Controls().Find(id) == widget && !chain.contains(id))
+                chain << id;
+        }
+        widget = widget->nextInFocusChain();
+    }
+    EXPECT_EQ(chain, expected);
+    // Mnemonics of the two radio groups and the buttons are all there.
+    for (const int id : {Id::NetworkConnection, Id::UsbConnection, Id::FoundNetworkPrinters,
+                         Id::TypedAddressChoice, Id::Refresh, Id::Search, Id::Close, Id::Help}) {
+        EXPECT_TRUE(ui::ControlTextOf(window.dialog->Controls().Find(id)).contains(u'&')) << "control " << id;
+    }
+}
+
+TEST(SelectPrinterDialogTest, RadioChoicesEnableTheirControlsAndOk) {
+    Window window;
+    auto* typed = window.Get<QRadioButton>(Id::TypedAddressChoice);
+    auto* found = window.Get<QRadioButton>(Id::FoundNetworkPrinters);
+    auto* usb = window.Get<QRadioButton>(Id::UsbConnection);
+    auto* network = window.Get<QRadioButton>(Id::NetworkConnection);
+    auto* edit = window.Get<QLineEdit>(Id::AddressEdit);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QList<int> enabled;
+        QList<int> disabled;
+    };
+    const Step steps[] = {
+        {"start",
+         [] {},
+         {Id::FoundNetworkPrinters, Id::NetworkList, Id::Refresh},
+         {Id::AddressEdit, Id::UsbList, Id::Search, Id::UsbListLabel, Id::Ok}},
+        {"typed address", [&] { typed->click(); }, {Id::AddressEdit}, {Id::NetworkList, Id::Refresh, Id::Ok}},
+        {"text typed", [&] { QTest::keyClicks(edit, "10.0.0.5"); }, {Id::Ok}, {}},
+        {"text removed", [&] { edit->clear(); }, {}, {Id::Ok}},
+        {"text again", [&] { QTest::keyClicks(edit, "h"); }, {Id::Ok}, {}},
+        {"usb",
+         [&] { usb->click(); },
+         {Id::UsbList, Id::Search, Id::UsbListLabel},
+         {Id::FoundNetworkPrinters, Id::TypedAddressChoice, Id::NetworkList, Id::Refresh, Id::AddressEdit,
+          Id::Ok}},
+        {"network again keeps the typed choice",
+         [&] { network->click(); },
+         {Id::AddressEdit, Id::Ok},
+         {Id::UsbList, Id::NetworkList}},
+        {"found printers, none listed",
+         [&] { found->click(); },
+         {Id::NetworkList, Id::Refresh},
+         {Id::AddressEdit, Id::Ok}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        for (const int id : step.enabled)
+            EXPECT_TRUE(window.Enabled(id)) << "control " << id;
+        for (const int id : step.disabled)
+            EXPECT_FALSE(window.Enabled(id)) << "control " << id;
+    }
+}
+
+TEST(SelectPrinterDialogTest, HelpOpensTheFileOrSaysItIsMissing) {
+    QTemporaryFile help;
+    ASSERT_TRUE(help.open());
+    Window present(LanguageEnglish, help.fileName());
+    present.Get<QPushButton>(Id::Help)->click();
+    QTest::keyClick(present.dialog.get(), Qt::Key_F1);
+    EXPECT_EQ(present.helpOpened, QStringList({help.fileName(), help.fileName()}));
+    EXPECT_TRUE(present.messages.isEmpty());
+
+    Window missing(LanguageEnglish, help.fileName() + ".gone");
+    missing.Get<QPushButton>(Id::Help)->click();
+    EXPECT_TRUE(missing.helpOpened.isEmpty());
+    EXPECT_EQ(missing.messages, QList<int>({SelectText::CannotFindFile}));
+}
+
+class SelectPrinterSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        SnmpClient::SetVersionState(-1);
+    }
+};
+
+TEST_F(SelectPrinterSearchTest, ListsExactlyTheRightPrintersAndSaysBusyOncePerSearch) {
+    test::SimulatedSite site;
+    ASSERT_TRUE(site.Error().isEmpty()) << site.Error().toStdString();
+    ASSERT_TRUE(site.HoldBusyDevice());
+    Window window;
+    ASSERT_TRUE(window.ShowAndSearch()) << "the initial search did not end";
+
+    EXPECT_EQ(window.Rows(Id::NetworkList),
+              (QList<QStringList>{{"TavoP7315-10000A", "IP_dual/IP_v6", site.DualIpv4() + "/::1"},
+                                  {"TavoP7315-20000B", "Office", site.Plain()}}));
+    EXPECT_EQ(window.Rows(Id::UsbList),
+              (QList<QStringList>{{test::SimulatedSite::UsbSerial(), "P7315ex Color Laser"}}));
+    EXPECT_EQ(window.messages, QList<int>({SelectText::UsbPrinterInUse}));
+    EXPECT_TRUE(window.Get<QRadioButton>(Id::NetworkConnection)->isChecked());
+    EXPECT_TRUE(window.Enabled(Id::Ok)) << "the first found printer is selected";
+    EXPECT_FALSE(window.dialog->Searching()->isVisible());
+
+    // A network refresh does not look at USB; a USB search says busy once more.
+    window.Get<QPushButton>(Id::Refresh)->click();
+    ASSERT_TRUE(window.WaitForSearches(2));
+    EXPECT_EQ(window.messages.size(), 1);
+    window.Get<QRadioButton>(Id::UsbConnection)->click();
+    window.Get<QPushButton>(Id::Search)->click();
+    ASSERT_TRUE(window.WaitForSearches(3));
+    EXPECT_EQ(window.messages, QList<int>({SelectText::UsbPrinterInUse, SelectText::UsbPrinterInUse}));
+
+    // Choosing the printer listed with two addresses connects to its IPv4 address.
+    window.Get<QRadioButton>(Id::NetworkConnection)->click();
+    auto* list = window.Get<QTreeWidget>(Id::NetworkList);
+    const QList<QTreeWidgetItem*> dual = list->findItems("IP_dual/IP_v6", Qt::MatchExactly, 1);
+    ASSERT_EQ(dual.size(), 1);
+    list->setCurrentItem(dual.first());
+    window.Get<QPushButton>(Id::Ok)->click();
+    EXPECT_EQ(window.dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(window.dialog->Choice(), (PrinterChoice{site.DualIpv4(), TargetTypeNetwork}));
+}
+
+TEST_F(SelectPrinterSearchTest, OnlyUsbPrintersFoundSwitchesToUsbAndChoosesByPort) {
+    test::SimulatedSite site({.network = false, .usb = true});
+    ASSERT_TRUE(site.Error().isEmpty()) << site.Error().toStdString();
+    Window window;
+    ASSERT_TRUE(window.ShowAndSearch());
+    EXPECT_TRUE(window.Rows(Id::NetworkList).isEmpty());
+    EXPECT_TRUE(window.Get<QRadioButton>(Id::UsbConnection)->isChecked());
+    EXPECT_FALSE(window.Enabled(Id::NetworkList));
+    EXPECT_TRUE(window.Enabled(Id::Ok));
+    EXPECT_TRUE(window.messages.isEmpty());
+    // Both USB printers carry the default serial but one; the first row is USB001's.
+    auto* list = window.Get<QTreeWidget>(Id::UsbList);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->findItems(test::SimulatedSite::UsbSerial(), Qt::MatchExactly, 0).value(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(window.dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(window.dialog->Choice(), (PrinterChoice{"USB001", TargetTypeUsb}));
+}
+
+TEST_F(SelectPrinterSearchTest, TypedAddressIsAcceptedOnlyForTheSupportedPrinter) {
+    test::SimulatedSite site({.network = true, .usb = false});
+    ASSERT_TRUE(site.Error().isEmpty()) << site.Error().toStdString();
+    Window window;
+    ASSERT_TRUE(window.ShowAndSearch());
+    window.Get<QRadioButton>(Id::TypedAddressChoice)->click();
+    auto* edit = window.Get<QLineEdit>(Id::AddressEdit);
+    for (const QString& bad : {"http://" + site.Plain(), site.OtherModel(), QString("   ")}) {
+        SCOPED_TRACE(bad.toStdString());
+        window.messages.clear();
+        edit->setText(bad);
+        window.Get<QPushButton>(Id::Ok)->click();
+        EXPECT_EQ(window.messages, QList<int>({SelectText::PrinterNotFound}));
+        EXPECT_FALSE(window.dialog->Choice().has_value());
+        EXPECT_TRUE(window.dialog->isVisible()) << "the window stays open";
+        EXPECT_TRUE(window.Enabled(Id::Ok));
+        EXPECT_FALSE(window.dialog->Searching()->isVisible());
+    }
+    window.messages.clear();
+    edit->setText(site.Plain());
+    window.Get<QPushButton>(Id::Ok)->click();
+    EXPECT_TRUE(window.messages.isEmpty());
+    EXPECT_EQ(window.dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(window.dialog->Choice(), (PrinterChoice{site.Plain(), TargetTypeNetwork}));
+}
+
+TEST_F(SelectPrinterSearchTest, SecondStartIsRefusedAndClosingMidSearchEndsTheThread) {
+    test::SimulatedSite site;
+    ASSERT_TRUE(site.Error().isEmpty()) << site.Error().toStdString();
+    Window window;
+    bool sawSearching = false;
+    // While the searching dialog runs: press Refresh and Search again, then close the window under it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!window.dialog || !window.dialog->IsSearching())
+            return;
+        poll.stop();
+        sawSearching = window.dialog->Searching()->isVisible();
+        window.Get<QPushButton>(Id::Refresh)->click();
+        window.Get<QPushButton>(Id::Search)->click();
+        EXPECT_EQ(window.dialog->CompletedSearches(), 0);
+        window.dialog.reset();
+    });
+    poll.start(5);
+    window.dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.dialog == nullptr; }, SearchDeadlineMs));
+    EXPECT_TRUE(sawSearching);
+    QTest::qWait(50); // a late outcome of the stopped thread finds no window and does nothing
+}
+
+TEST_F(SelectPrinterSearchTest, ProgramEndingDuringASearchLeavesTheWindowUsable) {
+    test::SimulatedSite site({.network = true, .usb = false});
+    ASSERT_TRUE(site.Error().isEmpty()) << site.Error().toStdString();
+    Window window;
+    bool exited = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (window.dialog->IsSearching() && window.dialog->Searching()->isVisible()) {
+            poll.stop();
+            exited = true;
+            QCoreApplication::exit(0); // as a termination signal does: every running loop is left
+        }
+    });
+    poll.start(5);
+    window.dialog->show();
+    // The program's main loop, left by the exit with every loop above it; the deadline only bounds a hang.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    deadline.start(SearchDeadlineMs);
+    QCoreApplication::exec();
+    deadline.stop();
+    ASSERT_TRUE(exited) << "no search was seen running";
+    EXPECT_FALSE(window.dialog->IsSearching());
+    EXPECT_EQ(window.dialog->CompletedSearches(), 0);
+    EXPECT_FALSE(window.dialog->Searching()->isVisible());
+    // The next search runs normally.
+    window.Get<QPushButton>(Id::Refresh)->click();
+    ASSERT_TRUE(window.WaitForSearches(1));
+    EXPECT_EQ(window.Rows(Id::NetworkList).size(), 2);
+}
+
+} // namespace
+} // namespace tavo::toolbox
