@@ -19,7 +19,19 @@ const char HelpText[] =
     "snmp both|v1|v3|off | mac HEX12|fail|ok | toner C M Y K\n"
     "set KEYWORD VALUE | unset KEYWORD | get KEYWORD\n"
     "info SECTION KEY VALUE | info-body SECTION TEXT | info-get SECTION | info-remove SECTION\n"
-    "options TEXT | country TEXT | registration | log | log-clear | connections | address | ping | help";
+    "options TEXT | country TEXT | registration | log | log-clear | connections | address | ping | help\n"
+    "fault none|drip MS|flood BYTES|stop-reading|reset|never-answer | fault";
+
+// "fault" alone answers the standing fault; with arguments it replaces it.
+QList<QByteArray> pjlFaultCommand(PrinterModel& model, const QByteArray& arguments) {
+    if (arguments.trimmed().isEmpty())
+        return {model.pjlFault().describe(), "OK"};
+    const std::optional<PjlFault> fault = PjlFault::parse(arguments);
+    if (!fault)
+        return {"ERR expected: fault none|drip MS|flood BYTES|stop-reading|reset|never-answer"};
+    model.setPjlFault(*fault);
+    return {"OK"};
+}
 
 } // namespace
 
@@ -77,6 +89,8 @@ QList<QByteArray> ControlChannel::execute(const QByteArray& line) {
         lines.append("OK");
         return lines;
     }
+    if (name == "fault")
+        return pjlFaultCommand(model, arguments);
     if (name == "log-clear") {
         model.clearLog();
         return {"OK"};

@@ -104,6 +104,7 @@ PjlEngine::Handler PjlEngine::handlerFor(const QByteArray& command) {
         {"REGIADJUSTMENT", &PjlEngine::handleRegistration},
         {"NVMINIT", &PjlEngine::handleNvmInit},
         {"IWAPWD", &PjlEngine::handlePanelPassword},
+        {"ECHO", &PjlEngine::handleEcho},
         {"REBOOT", &PjlEngine::handleReboot},
     };
     return handlers.value(command, nullptr);
@@ -245,6 +246,11 @@ void PjlEngine::handlePanelPassword(const PjlCommand& command, SessionContext& s
     session.panelUnlocked = session.panelUnlocked || accepted;
     event(session, accepted ? "panel password accepted" : "panel password rejected");
     result.reply += replyBlock(command.line, accepted ? "RESULT=OK" : "RESULT=NG");
+}
+
+// ECHO is answered with its own line and an empty body: the line, CR LF, form feed.
+void PjlEngine::handleEcho(const PjlCommand& command, SessionContext&, EngineResult& result) {
+    result.reply += command.line + "\r\n\f";
 }
 
 void PjlEngine::handleReboot(const PjlCommand&, SessionContext& session, EngineResult& result) {

@@ -54,6 +54,7 @@ private:
     void handleRegistration(const PjlCommand& command, SessionContext& session, EngineResult& result);
     void handleNvmInit(const PjlCommand& command, SessionContext& session, EngineResult& result);
     void handlePanelPassword(const PjlCommand& command, SessionContext& session, EngineResult& result);
+    void handleEcho(const PjlCommand& command, SessionContext& session, EngineResult& result);
     void handleReboot(const PjlCommand& command, SessionContext& session, EngineResult& result);
 
     void setInInfoSection(const QByteArray& section, const PjlCommand& command);

@@ -1,7 +1,10 @@
 #include "PjlSession.h"
 
+#include <QAbstractSocket>
+#include <QLocalSocket>
 #include <QTimer>
 #include <algorithm>
+#include <sys/socket.h>
 #include <utility>
 
 namespace printersim {
@@ -17,6 +20,24 @@ void PjlSession::receive(const QByteArray& bytes) {
         handleEvents(parser_.feed(bytes));
 }
 
+void PjlSession::pull() {
+    QIODevice* const device = device_.data();
+    if (!device || closed_)
+        return;
+    if (model_.pjlFault().kind != PjlFault::Kind::StopReading) {
+        receive(device->readAll());
+        return;
+    }
+    // What arrives stays unread; once the device's read buffer is full, the client's sends stall.
+    if (!pullScheduled_) {
+        pullScheduled_ = true;
+        QTimer::singleShot(100, this, [this] {
+            pullScheduled_ = false;
+            pull();
+        });
+    }
+}
+
 void PjlSession::peerClosed() {
     if (closed_)
         return;
@@ -29,6 +50,8 @@ void PjlSession::abort() {
         return;
     closed_ = true;
     writes_.clear();
+    if (dripTimer_ != nullptr)
+        dripTimer_->stop();
     if (device_ && abortDevice_)
         abortDevice_();
 }
@@ -87,6 +110,8 @@ void PjlSession::logRaw(const StreamEvent& event) {
 }
 
 void PjlSession::sendReply(const QByteArray& reply) {
+    if (playFault(reply))
+        return;
     const ReplyShape shape = model_.takeReplyShape();
     if (shape.silent) {
         model_.appendLog(context_.channel, "event", "reply withheld");
@@ -102,6 +127,73 @@ void PjlSession::sendReply(const QByteArray& reply) {
     for (qsizetype at = 0, index = 0; at < reply.size(); at += partSize, ++index)
         writes_.enqueue({index == 0 ? shape.delayMs : shape.gapMs, reply.mid(at, partSize)});
     pumpWrites();
+}
+
+// True when a fault took the reply over.
+bool PjlSession::playFault(const QByteArray& reply) {
+    const PjlFault fault = model_.pjlFault();
+    switch (fault.kind) {
+    case PjlFault::Kind::None:
+    case PjlFault::Kind::StopReading:
+        return false;
+    case PjlFault::Kind::NeverAnswer:
+        model_.appendLog(context_.channel, "event", "reply withheld (never-answer)");
+        return true;
+    case PjlFault::Kind::Drip:
+        model_.appendLog(context_.channel, "event",
+                         "reply dripped every " + QByteArray::number(fault.dripMs) + " ms");
+        startDrip(reply, fault.dripMs);
+        return true;
+    case PjlFault::Kind::Flood:
+        model_.appendLog(context_.channel, "event",
+                         "reply flooded with " + QByteArray::number(fault.floodBytes) + " bytes");
+        writes_.enqueue({0, PjlFault::floodText(fault.floodBytes)});
+        pumpWrites();
+        return true;
+    case PjlFault::Kind::Reset:
+        model_.appendLog(context_.channel, "event", "connection reset mid-reply");
+        resetMidReply(reply);
+        return true;
+    }
+    return false;
+}
+
+void PjlSession::startDrip(const QByteArray& reply, int intervalMs) {
+    dripPattern_ = PjlFault::dripPattern(reply);
+    dripAt_ = 0;
+    if (dripTimer_ == nullptr) {
+        dripTimer_ = new QTimer(this);
+        connect(dripTimer_, &QTimer::timeout, this, &PjlSession::dripOneByte);
+    }
+    dripTimer_->start(intervalMs);
+}
+
+// One byte per tick, for as long as the fault stays and the client stays.
+void PjlSession::dripOneByte() {
+    QIODevice* const device = device_.data();
+    if (!device || closed_ || model_.pjlFault().kind != PjlFault::Kind::Drip) {
+        dripTimer_->stop();
+        return;
+    }
+    device->write(dripPattern_.mid(dripAt_, 1));
+    dripAt_ = (dripAt_ + 1) % dripPattern_.size();
+}
+
+void PjlSession::resetMidReply(const QByteArray& reply) {
+    QIODevice* const device = device_.data();
+    if (!device)
+        return;
+    device->write(reply.left(std::max<qsizetype>(1, reply.size() / 2)));
+    if (auto* const tcp = qobject_cast<QAbstractSocket*>(device)) {
+        tcp->flush();
+        // A zero linger time makes the close a reset instead of an orderly end.
+        const linger noLinger{1, 0};
+        ::setsockopt(static_cast<int>(tcp->socketDescriptor()), SOL_SOCKET, SO_LINGER, &noLinger,
+                     sizeof noLinger);
+    } else if (auto* const local = qobject_cast<QLocalSocket*>(device)) {
+        local->flush();
+    }
+    abort();
 }
 
 void PjlSession::pumpWrites() {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
+#include <QTimer>
 #include <functional>
 
 namespace printersim {
@@ -20,6 +21,8 @@ public:
                std::function<void()> abortDevice, QObject* parent = nullptr);
 
     void receive(const QByteArray& bytes);
+    // Takes what the device has to read, unless the printer plays "stop reading"; then it looks again later.
+    void pull();
     void peerClosed(); // flushes print data that was still open and logs a half frame
     void abort();      // the printer drops the connection (restart, broken limit)
     // Handles at once whatever the client sent or whether it hung up, without waiting for the event loop.
@@ -42,6 +45,10 @@ private:
     void handleRequest(const StreamEvent& event);
     void logRaw(const StreamEvent& event);
     void sendReply(const QByteArray& reply);
+    bool playFault(const QByteArray& reply);
+    void startDrip(const QByteArray& reply, int intervalMs);
+    void dripOneByte();
+    void resetMidReply(const QByteArray& reply);
     void pumpWrites();
 
     QPointer<QIODevice> device_;
@@ -53,6 +60,10 @@ private:
     QQueue<PendingWrite> writes_;
     bool writeScheduled_ = false;
     bool closed_ = false;
+    bool pullScheduled_ = false;
+    QTimer* dripTimer_ = nullptr; // child of this session
+    QByteArray dripPattern_;
+    qsizetype dripAt_ = 0;
 };
 
 } // namespace printersim

@@ -46,14 +46,16 @@ void PjlTcpServer::settle() {
 void PjlTcpServer::acceptClients() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // Bounded, so that a printer that stops reading pushes back on its client.
+        socket->setReadBufferSize(ReadBufferBytes);
         auto* session = new PjlSession(
             socket, "tcp", model_, engine_, [socket] { socket->abort(); }, socket);
         sessions_.removeIf([](const QPointer<PjlSession>& existing) { return existing.isNull(); });
         sessions_.append(session);
-        connect(socket, &QTcpSocket::readyRead, session,
-                [socket, session] { session->receive(socket->readAll()); });
+        connect(socket, &QTcpSocket::readyRead, session, [session] { session->pull(); });
         connect(socket, &QTcpSocket::disconnected, session, [socket, session] {
-            session->receive(socket->readAll());
+            if (socket->isOpen()) // not after the printer reset it itself
+                session->receive(socket->readAll());
             session->peerClosed();
             socket->deleteLater();
         });

@@ -26,6 +26,8 @@ signals:
     void rebootRequested();
 
 private:
+    static constexpr qint64 ReadBufferBytes = 256 * 1024;
+
     void acceptClients();
 
     PrinterModel& model_;

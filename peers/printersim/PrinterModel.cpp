@@ -21,6 +21,16 @@ ReplyShape PrinterModel::takeReplyShape() {
     return state_.everyReply;
 }
 
+PjlFault PrinterModel::pjlFault() const {
+    const QMutexLocker lock(&mutex_);
+    return pjlFault_;
+}
+
+void PrinterModel::setPjlFault(const PjlFault& fault) {
+    const QMutexLocker lock(&mutex_);
+    pjlFault_ = fault;
+}
+
 void PrinterModel::appendLog(const QByteArray& channel, const QByteArray& kind, const QByteArray& data) {
     const QMutexLocker lock(&mutex_);
     LogEntry entry{nextSequence_++, channel, kind, data};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PjlFault.h"
 #include "PrinterState.h"
 
 #include <QByteArray>
@@ -40,6 +41,10 @@ public:
     // Takes the shape of the reply about to be sent: a one-shot shape wins over the standing one.
     ReplyShape takeReplyShape();
 
+    // The standing misbehaviour of the PJL side (drip, flood, stop reading, reset, never answer).
+    PjlFault pjlFault() const;
+    void setPjlFault(const PjlFault& fault);
+
     void appendLog(const QByteArray& channel, const QByteArray& kind, const QByteArray& data);
     QList<LogEntry> log() const;
     void clearLog();
@@ -55,6 +60,7 @@ private:
 
     mutable QMutex mutex_;
     PrinterState state_;
+    PjlFault pjlFault_;
     const QMap<QByteArray, QByteArray> factoryDefaults_;
     QList<LogEntry> log_;
     qint64 nextSequence_ = 1;

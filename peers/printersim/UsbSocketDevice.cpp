@@ -106,17 +106,18 @@ void UsbSocketDevice::openDevice(QLocalSocket* socket) {
         socket, "usb", model_, engine_, [socket] { socket->abort(); }, socket);
     holder_ = session;
     holderSocket_ = socket;
-    connect(socket, &QLocalSocket::readyRead, session,
-            [socket, session] { session->receive(socket->readAll()); });
+    socket->setReadBufferSize(ReadBufferBytes); // so that "stop reading" pushes back on the client
+    connect(socket, &QLocalSocket::readyRead, session, [session] { session->pull(); });
     connect(socket, &QLocalSocket::disconnected, session, [this, socket, session] {
-        session->receive(socket->readAll());
+        if (socket->isOpen()) // not after the printer reset it itself
+            session->receive(socket->readAll());
         session->peerClosed();
         if (holder_ == session)
             holder_.clear();
     });
     connect(session, &PjlSession::rebootRequested, this, &UsbSocketDevice::rebootRequested);
     if (socket->bytesAvailable() > 0)
-        session->receive(socket->readAll());
+        session->pull();
 }
 
 } // namespace printersim

@@ -27,6 +27,8 @@ signals:
     void rebootRequested();
 
 private:
+    static constexpr qint64 ReadBufferBytes = 256 * 1024;
+
     void acceptClients();
     void chooseChannel(QLocalSocket* socket);
     void serveDeviceId(QLocalSocket* socket);

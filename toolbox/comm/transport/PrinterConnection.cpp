@@ -95,6 +95,14 @@ bool PrinterConnection::Parse() {
     return type_ == TypeNetwork; // the TCP receive has parsed already
 }
 
+bool PrinterConnection::ReplyGivenUp() const {
+    if (connected_ && type_ == TypeUsb)
+        return usb_->ReplyGivenUp();
+    if (connected_ && type_ == TypeNetwork)
+        return tcp_->ReplyGivenUp();
+    return false;
+}
+
 const PjlReplyItems& PrinterConnection::Items() const {
     if (connected_ && type_ == TypeUsb)
         return usb_->Exchange().Items();

@@ -33,6 +33,9 @@ public:
     bool SendRaw(const QByteArray& bytes);
     bool Receive();
     bool Parse();
+    // The reply being read cannot come any more (past the reply deadline or over the size cap): reading
+    // again is pointless until the next command.
+    bool ReplyGivenUp() const;
     const PjlReplyItems& Items() const;
     void ClearItems();
     std::optional<QString> GetDeviceId();

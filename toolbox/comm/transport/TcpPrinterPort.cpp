@@ -2,19 +2,29 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/Timing.h"
+#include "toolbox/comm/pjl/ReplyCompletion.h"
 #include "toolbox/comm/transport/NetworkDeviceId.h"
+#include "toolbox/comm/transport/TransportLimits.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <memory>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 namespace tavo::toolbox {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr QChar FormFeed{0x0C};
 
 struct AddrInfoFree {
     void operator()(addrinfo* list) const { ::freeaddrinfo(list); }
@@ -30,12 +40,53 @@ AddrInfoList Resolve(const QByteArray& host, const QByteArray& service) {
     return AddrInfoList(list);
 }
 
-bool SetReceiveTimeout(int fd) {
-    const auto timeout = Timing::scaled(std::chrono::milliseconds{TcpPrinterPort::ReceiveTimeoutMs});
+bool SetTimeout(int fd, int option, milliseconds timeout) {
     timeval value{};
     value.tv_sec = static_cast<time_t>(timeout.count() / 1000);
     value.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
-    return ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof(value)) == 0;
+    return ::setsockopt(fd, SOL_SOCKET, option, &value, sizeof(value)) == 0;
+}
+
+bool SetBlocking(int fd, bool blocking) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return false;
+    return ::fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
+}
+
+// 1 readable (or hung up), 0 time-out, -1 error.
+int WaitReadable(int fd, milliseconds timeout) {
+    pollfd entry{fd, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&entry, 1, static_cast<int>(timeout.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready < 0 ? -1 : ready;
+    }
+}
+
+// A connect that gives up after the time-out instead of the system's own SYN retries.
+bool ConnectWithin(int fd, const addrinfo& address, milliseconds timeout) {
+    if (!SetBlocking(fd, false))
+        return false;
+    if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
+        if (errno != EINPROGRESS && errno != EINTR)
+            return false;
+        const Clock::time_point end = Clock::now() + timeout;
+        pollfd entry{fd, POLLOUT, 0};
+        int ready = 0;
+        do {
+            const auto left = std::chrono::ceil<milliseconds>(end - Clock::now());
+            ready = ::poll(&entry, 1, static_cast<int>(std::max<milliseconds::rep>(0, left.count())));
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0)
+            return false;
+        int error = 0;
+        socklen_t length = sizeof(error);
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+            return false;
+    }
+    return SetBlocking(fd, true);
 }
 
 } // namespace
@@ -63,14 +114,14 @@ bool TcpPrinterPort::Connect(const QString& host) {
     const int fd = ::socket(first.ai_family, first.ai_socktype | SOCK_CLOEXEC, first.ai_protocol);
     if (fd < 0)
         return false;
-    int result = 0;
-    do {
-        result = ::connect(fd, first.ai_addr, first.ai_addrlen);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0 || !SetReceiveTimeout(fd)) {
+    const bool ready = ConnectWithin(fd, first, TransportLimits::ConnectTimeout()) &&
+                       SetTimeout(fd, SO_RCVTIMEO, Timing::scaled(milliseconds{ReceiveTimeoutMs})) &&
+                       SetTimeout(fd, SO_SNDTIMEO, TransportLimits::SendStallTimeout());
+    if (!ready) {
         ::close(fd);
         return false;
     }
+    tracker_.Reset();
     socket_ = fd;
     return true;
 }
@@ -81,17 +132,23 @@ void TcpPrinterPort::Disconnect() {
     ::shutdown(socket_, SHUT_RDWR);
     ::close(socket_);
     socket_ = -1;
+    tracker_.Reset(); // what followed the last complete reply goes with the connection
 }
 
 bool TcpPrinterPort::SendCommand(const QString& command) {
-    return SendAll(toAnsi(exchange_.Frame(command)));
+    const bool sent = SendAll(toAnsi(exchange_.Frame(command)));
+    tracker_.CommandSent(command);
+    return sent;
 }
 
 bool TcpPrinterPort::SendRaw(const QByteArray& bytes) {
-    return SendAll(bytes);
+    const bool sent = SendAll(bytes);
+    tracker_.RawSent();
+    return sent;
 }
 
 // One send normally takes everything on a blocking socket; a short send must not silently lose the rest.
+// A send that moves nothing for the send time-out (a printer that stopped reading) fails.
 bool TcpPrinterPort::SendAll(const QByteArray& bytes) {
     if (socket_ < 0)
         return false;
@@ -108,33 +165,75 @@ bool TcpPrinterPort::SendAll(const QByteArray& bytes) {
     return true;
 }
 
+bool TcpPrinterPort::GiveUp(int error, const QString& text) {
+    lastError_ = error;
+    tracker_.GiveUp();
+    tracker_.EndRead(true, QString());
+    exchange_.ClearItems();
+    exchange_.StoreReplyText(text);
+    return false;
+}
+
 bool TcpPrinterPort::Receive() {
     if (socket_ < 0)
         return false;
+    lastReplyComplete_ = false;
+    const ReplyTracker::Read read = tracker_.BeginRead();
+    if (read.givenUp) {
+        lastError_ = ETIMEDOUT;
+        return false;
+    }
+    const milliseconds silence = Timing::scaled(milliseconds{ReceiveTimeoutMs});
     QByteArray buffer(ReadChunk, Qt::Uninitialized);
     AnsiStreamDecoder decoder;
-    QString reply;
-    bool arrived = false;
-    bool complete = false;
-    for (;;) {
-        const ssize_t got = ::recv(socket_, buffer.data(), static_cast<size_t>(buffer.size()), 0);
+    QString reply = read.leftover;
+    bool arrived = !reply.isEmpty();
+    qsizetype completeLength = ReplyCompletion::CompleteLength(reply, read.expected);
+    bool ended = completeLength >= 0;
+    lastError_ = 0;
+    while (!ended) {
+        const auto left = std::chrono::ceil<milliseconds>(read.deadline - Clock::now());
+        if (left.count() <= 0)
+            return GiveUp(ETIMEDOUT, reply);
+        const milliseconds wait = std::min(silence, left);
+        const int ready = WaitReadable(socket_, wait);
+        if (ready == 0) {
+            if (wait < silence)
+                return GiveUp(ETIMEDOUT, reply);
+            lastError_ = EAGAIN; // the printer's silence ends the reply
+            ended = arrived;
+            break;
+        }
+        const ssize_t got =
+            ready < 0 ? -1 : ::recv(socket_, buffer.data(), static_cast<size_t>(buffer.size()), MSG_DONTWAIT);
         if (got > 0) {
-            reply += decoder.decode(QByteArrayView(buffer).first(got));
+            const QString text = decoder.decode(QByteArrayView(buffer).first(got));
+            reply += text;
             arrived = true;
-            if (reply.size() > PjlExchange::MaxReplyChars) {
-                lastError_ = EMSGSIZE;
-                return false; // a reply that never ends is a failed read, not unbounded memory
+            // A reply that never ends is a failed read, not unbounded memory.
+            if (reply.size() > PjlExchange::MaxReplyChars)
+                return GiveUp(EMSGSIZE, QString());
+            if (text.contains(FormFeed)) {
+                completeLength = ReplyCompletion::CompleteLength(reply, read.expected);
+                ended = completeLength >= 0;
             }
             continue;
         }
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         lastError_ = got == 0 ? 0 : errno;
-        complete = got == 0 || arrived;
+        ended = got == 0 || arrived;
         break;
     }
+    QString rest;
+    lastReplyComplete_ = completeLength >= 0;
+    if (lastReplyComplete_) {
+        rest = reply.sliced(completeLength); // kept for the next read on this connection
+        reply.truncate(completeLength);
+    }
+    tracker_.EndRead(arrived, rest);
     const bool parsed = exchange_.SetReplyText(reply, true);
-    return complete && parsed;
+    return ended && parsed;
 }
 
 std::optional<QString> TcpPrinterPort::GetDeviceId() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolbox/comm/pjl/PjlExchange.h"
+#include "toolbox/comm/transport/ReplyTracker.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,9 +9,10 @@
 
 namespace tavo::toolbox {
 
-// Raw TCP to the printer's PJL port. A reply ends when the printer has been silent for 3 s after its first
-// bytes (scaled by tavo::Timing) or closes the connection. The port is "9100"; TAVO_PJL_PORT replaces it
-// for tests and the demo.
+// Raw TCP to the printer's PJL port. A reply ends as soon as every query sent has its block; otherwise when
+// the printer has been silent for 3 s after its first bytes (scaled by tavo::Timing) or closes the
+// connection. Every exchange is bounded (TransportLimits): connect, a send that makes no progress, and the
+// reply deadline. The port is "9100"; TAVO_PJL_PORT replaces it for tests and the demo.
 class TcpPrinterPort {
 public:
     static constexpr int ReceiveTimeoutMs = 3000;
@@ -32,7 +34,14 @@ public:
     std::optional<QString> GetDeviceId() const;
 
     bool IsConnected() const { return socket_ >= 0; }
+    // The error that ended the last receive: 0 when the reply was complete or the printer closed, EAGAIN
+    // after the silence, ETIMEDOUT past the reply deadline, EMSGSIZE over the size cap.
     int LastError() const { return lastError_; }
+    // The current reply cannot be read any more (past its deadline or over the size cap) until the next
+    // command is sent.
+    bool ReplyGivenUp() const { return tracker_.GivenUp(); }
+    // Whether the last receive ended because every expected block had arrived (not by the silence rule).
+    bool LastReplyWasComplete() const { return lastReplyComplete_; }
     const QString& Host() const { return host_; }
     void SetHost(const QString& host) { host_ = host; }
     PjlExchange& Exchange() { return exchange_; }
@@ -43,10 +52,13 @@ public:
 
 private:
     bool SendAll(const QByteArray& bytes);
+    bool GiveUp(int error, const QString& text);
 
     int lastError_ = 0;
     int socket_ = -1;
     PjlExchange exchange_;
+    ReplyTracker tracker_;
+    bool lastReplyComplete_ = false;
     QString host_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/Timing.h"
+#include "toolbox/comm/pjl/ReplyCompletion.h"
 
 #include <chrono>
 
@@ -59,7 +60,7 @@ std::optional<QString> UsbPrinterPort::DevicePath(const QString& portName) {
 
 bool UsbPrinterPort::Open(const QString& portName) {
     portName_ = portName;
-    device_.reset();
+    Close();
     const std::optional<QString> path = DevicePath(portName);
     if (!path)
         return false;
@@ -67,13 +68,22 @@ bool UsbPrinterPort::Open(const QString& portName) {
     return device_ != nullptr;
 }
 
+void UsbPrinterPort::Close() {
+    device_.reset();
+    tracker_.Reset(); // what followed the last complete reply goes with the handle
+}
+
 bool UsbPrinterPort::SendCommand(const QString& command) {
     const QByteArray bytes = toAnsi(exchange_.Frame(command));
-    return WriteAll(bytes.constData(), bytes.size());
+    const bool sent = WriteAll(bytes.constData(), bytes.size());
+    tracker_.CommandSent(command);
+    return sent;
 }
 
 bool UsbPrinterPort::SendRaw(const QByteArray& bytes) {
-    return WriteAll(bytes.constData(), bytes.size());
+    const bool sent = WriteAll(bytes.constData(), bytes.size());
+    tracker_.RawSent();
+    return sent;
 }
 
 bool UsbPrinterPort::WriteAll(const char* data, qint64 len) {
@@ -92,14 +102,26 @@ bool UsbPrinterPort::WriteAll(const char* data, qint64 len) {
     return true;
 }
 
+// Without an expected block (a command that asks nothing, a "read more") each read is cut after its first
+// form feed and the reply ends after six empty reads. When blocks are expected, the bytes after a form feed
+// are the next blocks and are kept, and the reply ends as soon as every block is there.
 bool UsbPrinterPort::Receive() {
     exchange_.StoreReplyText(QString());
+    lastReplyComplete_ = false;
     if (!device_)
         return false;
-    QString reply;
+    const ReplyTracker::Read read = tracker_.BeginRead();
+    if (read.givenUp)
+        return false;
+    const bool structured = !read.expected.isEmpty();
+    QString reply = read.leftover;
+    bool arrived = !reply.isEmpty();
+    qsizetype completeLength = ReplyCompletion::CompleteLength(reply, read.expected);
     AnsiStreamDecoder decoder;
     int emptyReads = 0;
-    while (emptyReads < EmptyReadsPerReply) {
+    while (completeLength < 0 && emptyReads < EmptyReadsPerReply) {
+        if (ReplyTracker::Clock::now() >= read.deadline)
+            return GiveUp();
         QByteArray chunk;
         if (!device_->Read(&chunk, ReadChunk))
             return false;
@@ -109,15 +131,34 @@ bool UsbPrinterPort::Receive() {
         }
         QString text = decoder.decode(chunk);
         const qsizetype formFeed = text.indexOf(FormFeed);
-        if (formFeed >= 0)
+        if (formFeed >= 0 && !structured)
             text.truncate(formFeed + 1); // what follows the form feed in the same read is dropped
         reply += text;
+        arrived = true;
         if (reply.size() > PjlExchange::MaxReplyChars)
-            return false;
+            return GiveUp();
+        if (formFeed >= 0 && structured) {
+            completeLength = ReplyCompletion::CompleteLength(reply, read.expected);
+            if (completeLength >= 0)
+                break;
+        }
         Timing::sleep(300ms);
     }
+    QString rest;
+    lastReplyComplete_ = completeLength >= 0;
+    if (lastReplyComplete_) {
+        rest = reply.sliced(completeLength); // kept for the next read on this handle
+        reply.truncate(completeLength);
+    }
+    tracker_.EndRead(arrived, rest);
     exchange_.StoreReplyText(reply);
     return true;
+}
+
+bool UsbPrinterPort::GiveUp() {
+    tracker_.GiveUp();
+    tracker_.EndRead(true, QString());
+    return false;
 }
 
 std::optional<QString> UsbPrinterPort::GetDeviceId() {

@@ -3,6 +3,7 @@
 #include "platform/spooler/Spooler.h"
 #include "platform/usb/UsbDevice.h"
 #include "toolbox/comm/pjl/PjlExchange.h"
+#include "toolbox/comm/transport/ReplyTracker.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,8 +24,8 @@ struct UsbDeviceRecord {
 };
 
 // The printer behind a spooler USB port (USB001, ...): PJL requests are written to the device, replies are
-// read until six reads of one Receive came back empty, and the device ID is asked for
-// directly.
+// read until every query sent has its block, or else until six reads of one Receive came back empty, and the
+// device ID is asked for directly. A reply is bounded by the reply deadline and the size cap.
 class UsbPrinterPort {
 public:
     static constexpr qint64 WriteChunk = 4096;
@@ -46,10 +47,15 @@ public:
     bool Receive();
     bool Parse() { return exchange_.ParseReply(); }
     std::optional<QString> GetDeviceId();
-    void Close() { device_.reset(); }
+    void Close();
     bool EnumerateDevices();
 
     bool IsOpen() const { return device_ != nullptr; }
+    // The current reply cannot be read any more (past its deadline or over the size cap) until the next
+    // command is sent.
+    bool ReplyGivenUp() const { return tracker_.GivenUp(); }
+    // Whether the last receive ended because every expected block had arrived (not by the silence rule).
+    bool LastReplyWasComplete() const { return lastReplyComplete_; }
     const QString& PortName() const { return portName_; }
     void SetPortName(const QString& portName) { portName_ = portName; }
     PjlExchange& Exchange() { return exchange_; }
@@ -60,11 +66,14 @@ private:
     const platform::UsbDeviceProvider& Provider();
     std::optional<QString> DevicePath(const QString& portName);
     bool WriteAll(const char* data, qint64 len);
+    bool GiveUp();
 
     std::shared_ptr<const platform::UsbDeviceProvider> provider_;
     std::shared_ptr<const platform::Spooler> spooler_;
     std::unique_ptr<platform::UsbDevice> device_;
     PjlExchange exchange_;
+    ReplyTracker tracker_;
+    bool lastReplyComplete_ = false;
     QList<UsbDeviceRecord> found_;
     QString portName_;
 };

@@ -306,6 +306,9 @@ bool CommWorker::ReadReplies(bool clear) {
     for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
         if (connection_.Receive() && connection_.Parse())
             return true;
+        // Past the reply deadline or over the size cap: another attempt cannot bring the reply.
+        if (connection_.ReplyGivenUp())
+            return false;
         Timing::sleep(500ms);
     }
     return false;
