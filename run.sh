@@ -6,14 +6,19 @@ cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
+# Only the programs this script runs (and the SNMP library the Tool Box loads); ./test.sh builds the tests.
+cmake --build --preset default -j "$(nproc)" --target printersim toolbox-cli WKB8RSZ QVSNMP
 
 bin="$PWD/build/default/bin"
 demo=$(mktemp -d -t tavo-demo.XXXXXX)
 pids=()
+# Stops what was started in reverse order, each one gone before the next: the Tool Box before the X server
+# it draws on, both before the printer.
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
     rm -rf "$demo"
 }
 trap cleanup EXIT
@@ -73,3 +78,4 @@ pids+=($toolbox)
 sleep 3
 import -window root screenshots/toolbox.png && echo "saved screenshots/toolbox.png"
 kill "$toolbox" 2>/dev/null || true
+wait "$toolbox" 2>/dev/null || true
