@@ -48,7 +48,8 @@ struct FakeUsbPrinterState {
     std::function<QByteArray(const QByteArray& line)> answer;
     // While set, device-ID reads wait (the printer stops answering status) until it is cleared.
     bool holdIds = false;
-    // Set by the write of a line containing this text.
+    int heldReads = 0; // reads waiting for that now
+    // Set once, by the first write of a line containing this text.
     QByteArray holdIdsAfter;
 
     QByteArray pendingReply;
@@ -85,8 +86,10 @@ public:
             if (!body.isEmpty())
                 state_->pendingReply += line + "\r\n" + body + "\r\n\f";
         }
-        if (!state_->holdIdsAfter.isEmpty() && line.contains(state_->holdIdsAfter))
+        if (!state_->holdIdsAfter.isEmpty() && line.contains(state_->holdIdsAfter)) {
             state_->holdIds = true;
+            state_->holdIdsAfter.clear();
+        }
         *written = len;
         return true;
     }
@@ -98,7 +101,9 @@ public:
     }
     std::optional<QByteArray> DeviceId(int maxLen) override {
         std::unique_lock lock(state_->mutex);
+        ++state_->heldReads;
         state_->changed.wait(lock, [this] { return !state_->holdIds; });
+        --state_->heldReads;
         const auto& ids = state_->deviceIds;
         const std::optional<QByteArray> id = ids[std::min(state_->idReads++, ids.size() - 1)];
         state_->log.push_back(id ? "id" : "id-fail");

@@ -5,10 +5,13 @@
 #include "toolbox/comm/snmp/QvSnmpLoader.h"
 #include "toolbox/comm/snmp/SnmpObjects.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 #include <ifaddrs.h>
+#include <linux/if_packet.h>
 #include <net/if.h>
+#include <net/if_arp.h>
 #include <string.h>
 #include <sys/socket.h>
 
@@ -51,26 +54,45 @@ QString BoundedText(const char* buffer, std::size_t size) {
 
 } // namespace
 
-AddressFamilies SearchableAddressFamilies() {
+AddressFamilies AddressFamiliesOfEthernet(const QList<InterfaceAddress>& addresses) {
     AddressFamilies families;
+    for (const InterfaceAddress& address : addresses) {
+        if (!address.up || address.loopback || address.hardwareType != ARPHRD_ETHER) {
+            continue;
+        }
+        families.ipv4 = families.ipv4 || address.family == AF_INET;
+        families.ipv6 = families.ipv6 || address.family == AF_INET6;
+    }
+    return families;
+}
+
+AddressFamilies SearchableAddressFamilies() {
     if (!qEnvironmentVariableIsEmpty("QVSNMP_DISCOVERY_HOSTS")) {
-        families.ipv4 = true;
-        families.ipv6 = true;
-        return families;
+        return AddressFamilies{true, true};
     }
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
-        return families;
+        return {};
     }
+    // The link-layer entries (AF_PACKET) carry each interface's hardware type.
+    QHash<QString, int> hardwareTypes;
     for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK)) {
+        if (entry->ifa_addr && entry->ifa_addr->sa_family == AF_PACKET) {
+            const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
+            hardwareTypes.insert(QString::fromLocal8Bit(entry->ifa_name), link->sll_hatype);
+        }
+    }
+    QList<InterfaceAddress> addresses;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr) {
             continue;
         }
-        families.ipv4 = families.ipv4 || entry->ifa_addr->sa_family == AF_INET;
-        families.ipv6 = families.ipv6 || entry->ifa_addr->sa_family == AF_INET6;
+        const QString name = QString::fromLocal8Bit(entry->ifa_name);
+        addresses.append({name, (entry->ifa_flags & IFF_UP) != 0, (entry->ifa_flags & IFF_LOOPBACK) != 0,
+                          hardwareTypes.value(name), entry->ifa_addr->sa_family});
     }
     freeifaddrs(list);
-    return families;
+    return AddressFamiliesOfEthernet(addresses);
 }
 
 std::unique_ptr<NetworkSearch> NetworkSearch::Open() {

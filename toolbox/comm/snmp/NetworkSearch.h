@@ -3,13 +3,17 @@
 #include "QvSnmpApi.h"
 #include "toolbox/comm/snmp/NetworkPrinterEntry.h"
 
+#include <QList>
+#include <QString>
 #include <memory>
 
 namespace tavo::toolbox {
 
 class SharedLibrary;
 
-// The address families worth searching: those of the non-loopback interfaces that are up. When
+// The address families worth searching: those with an address on an Ethernet adapter, which on Linux is an
+// interface that is up, not loopback, and has Ethernet framing (ARPHRD_ETHER: wired and wireless cards,
+// bridges, taps). Tunnels (VPNs such as tun, WireGuard or PPP) carry no broadcast and do not count. When
 // QVSNMP_DISCOVERY_HOSTS is set the library asks those hosts itself, so both families are searched even on a
 // machine with only a loopback interface.
 struct AddressFamilies {
@@ -17,6 +21,16 @@ struct AddressFamilies {
     bool ipv6 = false;
 };
 AddressFamilies SearchableAddressFamilies();
+
+// One address of an interface as the system lists it.
+struct InterfaceAddress {
+    QString interfaceName;
+    bool up = false;
+    bool loopback = false;
+    int hardwareType = 0; // ARPHRD_* of the interface; 0 when unknown
+    int family = 0;       // AF_INET, AF_INET6 (others are ignored)
+};
+AddressFamilies AddressFamiliesOfEthernet(const QList<InterfaceAddress>& addresses);
 
 // A short-lived binding of the library's five discovery entry points with one search handle.
 class NetworkSearch {
