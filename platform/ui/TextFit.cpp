@@ -211,6 +211,9 @@ int FitTemplateTexts(const DialogTemplate& dialog, const ControlMap& controls, Q
         // A wrapping label would rather take more room on its line than more lines.
         if (wraps)
             needed.setWidth(qMax(needed.width(), OneLineWidth(label)));
+        // A button that must grow gets some air around its text, as the template's own buttons have.
+        if (qobject_cast<const QPushButton*>(widget) != nullptr && needed.width() > before.width())
+            needed.setWidth(needed.width() + QFontMetrics(widget->font()).averageCharWidth());
         if (needed.width() > before.width()) {
             const int room = RightLimit(widget, dialog, controls, parent) - before.left() + 1;
             // A wrapping label takes what room there is and then more lines; a one-line control needs it all

@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/ui/DialogBuilder.h"
+#include "support/TextsFit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -168,9 +169,7 @@ TEST(FitTemplateTexts, NoTextIsCutOffInAnyLanguage) {
         }
         QWidget window;
         const ControlMap controls = builder.Build(ConnectionChoice, &window);
-        const std::vector<ClippedText> clipped = FindClippedTexts(window);
-        EXPECT_TRUE(clipped.empty()) << "language " << language << ":\n"
-                                     << DescribeClippedTexts(clipped).toStdString();
+        EXPECT_TRUE(tavo::test::TextsFit(window)) << "language " << language;
         const QStringList overlaps = Overlapping(ConnectionChoice, controls);
         EXPECT_TRUE(overlaps.isEmpty())
             << "language " << language << ": " << overlaps.join(u' ').toStdString();
