@@ -1,0 +1,60 @@
+// A job given a web-services spooler port reaches the printer behind it: the worker looks the host up itself,
+// on its own thread, before it opens the connection (the caller, usually the GUI thread, never waits for it).
+#include "platform/Timing.h"
+#include "platform/spooler/FileSpooler.h"
+#include "support/PrinterSim.h"
+#include "toolbox/comm/transport/PrinterConnection.h"
+#include "toolbox/comm/worker/CommRequest.h"
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace tavo::toolbox {
+namespace {
+
+class CountingNotify final : public NotifyTarget {
+public:
+    int OnReply(const PjlReplyItems& items, quint32) override {
+        replies += static_cast<int>(items.size());
+        return 0;
+    }
+    void OnRepeat(CommRequest&) override {}
+    void OnFailure(int) override {}
+    int replies = 0;
+};
+
+TEST(WorkerWsdTargetTest, WebServicesPortLeadsToItsPrinter) {
+    Timing::setScale(0.01);
+    test::PrinterSim sim(test::PrinterSimOptions{}.withSnmp());
+    ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
+    ::setenv("QVSNMP_PORT", QByteArray::number(sim.snmpPort()).constData(), 1);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::SpoolerFileContent content;
+    content.ports = {{"WSD-5a1c", "WSD Port", {{"DeviceID", "urn:uuid:5a1c"}}}};
+    content.wsdDevices = {
+        {R"(\\?\swd#dafwsdprovider#urn:uuid:5a1c#x)", "http://" + sim.address() + ":5357/5a1c/"}};
+    const QString file = dir.filePath("spooler.json");
+    ASSERT_TRUE(platform::WriteSpoolerFile(file, content));
+    ::setenv("TAVO_SPOOLER_FILE", file.toLocal8Bit().constData(), 1);
+
+    PrinterConnection connection;
+    CountingNotify notify;
+    CommRequest request;
+    request.notify = &notify;
+    request.SetConnection(&connection, QStringLiteral("WSD-5a1c"), PrinterConnection::TypeNetwork);
+    request.SetCommand(QStringLiteral("@PJL INFO IWADEVICE\r\n"), 0,
+                       CommFlag::SendCommand | CommFlag::ReadReply | CommFlag::SkipPanelLock, 0, QString());
+    ASSERT_TRUE(request.Start());
+    EXPECT_EQ(request.Wait(), CommResult::Success);
+    EXPECT_GT(notify.replies, 0);
+    EXPECT_TRUE(sim.requests().join().contains("@PJL INFO IWADEVICE"));
+
+    ::unsetenv("TAVO_SPOOLER_FILE");
+    Timing::setScale(1.0);
+}
+
+} // namespace
+} // namespace tavo::toolbox
