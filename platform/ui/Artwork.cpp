@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
@@ -10,6 +11,8 @@
 namespace tavo::ui {
 
 namespace {
+
+Q_LOGGING_CATEGORY(artLog, "tavo.ui.art")
 
 bool IsVector(const QString& source) {
     return source.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
@@ -128,12 +131,16 @@ QImage WithMagentaTransparent(const QImage& image) {
 bool DrawBitmapResource(QPainter& painter, const ArtworkSet& art, int id, int x, int y, int cropWidth,
                         int cropHeight) {
     const QSize size = art.Size(id);
-    if (!size.isValid())
+    if (!size.isValid()) {
+        qCDebug(artLog, "[DrawBMP] FindResource() is failed. ResourceNo = %d", id);
         return false;
+    }
     const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     const QPixmap pixmap = art.Render(id, size, ratio);
-    if (pixmap.isNull())
+    if (pixmap.isNull()) {
+        qCDebug(artLog, "[DrawBMP] LoadResource() is failed. ResourceNo = %d", id);
         return false;
+    }
     const int width = size.width() - cropWidth;
     const int height = size.height() - cropHeight;
     if (width <= 0 || height <= 0)
