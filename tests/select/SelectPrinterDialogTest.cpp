@@ -10,6 +10,7 @@
 #include "toolbox/res/ToolboxStrings.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +45,18 @@ ui::TextSource Texts(quint16 language) {
 }
 
 // A window with its messages and help requests recorded instead of shown.
+// Columns whose header or values are wider than the column, by index.
+QList<int> CutColumns(const QTreeWidget* list) {
+    QList<int> cut;
+    const QAbstractItemView* view = list;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        const int needed = std::max(list->header()->sectionSizeHint(column), view->sizeHintForColumn(column));
+        if (needed > list->columnWidth(column))
+            cut << column;
+    }
+    return cut;
+}
+
 struct Window {
     explicit Window(quint16 language = LanguageEnglish, QString helpFile = {}) {
         App();
@@ -99,6 +112,8 @@ TEST(SelectPrinterDialogTest, TextsFitAndEveryControlIsNamedInAllLanguages) {
             EXPECT_FALSE(window.dialog->Controls().Find(id)->accessibleName().trimmed().isEmpty())
                 << "control " << id;
         }
+        for (const int listId : {Id::NetworkList, Id::UsbList})
+            EXPECT_TRUE(CutColumns(window.Get<QTreeWidget>(listId)).isEmpty()) << "list " << listId;
         // Nothing overlaps after the texts grew: every control stays inside the window.
         for (const int id : window.dialog->Controls().Ids()) {
             const QRect geometry = window.dialog->Controls().Find(id)->geometry();
@@ -221,6 +236,8 @@ TEST_F(SelectPrinterSearchTest, ListsExactlyTheRightPrintersAndSaysBusyOncePerSe
                                   {"TavoP7315-20000B", "Office", site.Plain()}}));
     EXPECT_EQ(window.Rows(Id::UsbList),
               (QList<QStringList>{{test::SimulatedSite::UsbSerial(), "P7315ex Color Laser"}}));
+    EXPECT_TRUE(CutColumns(window.Get<QTreeWidget>(Id::NetworkList)).isEmpty())
+        << "every found value is readable";
     EXPECT_EQ(window.messages, QList<int>({SelectText::UsbPrinterInUse}));
     EXPECT_TRUE(window.Get<QRadioButton>(Id::NetworkConnection)->isChecked());
     EXPECT_TRUE(window.Enabled(Id::Ok)) << "the first found printer is selected";

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 
 namespace tavo::toolbox {
 
@@ -31,23 +32,47 @@ constexpr int ConnectionIconSize = 48;
 
 void FillRows(QTreeWidget* list, const QList<QStringList>& rows) {
     list->clear();
-    for (const QStringList& row : rows)
-        list->addTopLevelItem(new QTreeWidgetItem(row));
+    for (const QStringList& row : rows) {
+        auto* item = new QTreeWidgetItem(row);
+        for (int column = 0; column < row.size(); ++column)
+            item->setToolTip(column, row[column]);
+        list->addTopLevelItem(item);
+    }
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
 }
 
 // Columns of equal width over the list's client area, the first one leaving room for a vertical scroll bar.
-void SizeEqualColumns(QTreeWidget* list) {
+// A column whose header or values need more than its share takes it from columns with room to spare, so that
+// long translations and long addresses stay readable without moving the others out of sight.
+void SizeColumns(QTreeWidget* list) {
     const int columns = list->columnCount();
     if (columns <= 0)
         return;
     const int client = list->width() - 2 * list->frameWidth();
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    const int each = client / columns;
-    list->setColumnWidth(0, each - scrollBar);
-    for (int column = 1; column < columns; ++column)
-        list->setColumnWidth(column, each);
+    const QAbstractItemView* view = list;
+    QList<int> widths;
+    QList<int> needed;
+    for (int column = 0; column < columns; ++column) {
+        widths << client / columns - (column == 0 ? scrollBar : 0);
+        needed << std::max(list->header()->sectionSizeHint(column), view->sizeHintForColumn(column));
+    }
+    int deficit = 0;
+    int surplus = 0;
+    for (int column = 0; column < columns; ++column) {
+        deficit += std::max(0, needed[column] - widths[column]);
+        surplus += std::max(0, widths[column] - needed[column]);
+    }
+    const int moved = std::min(deficit, surplus);
+    if (moved > 0) {
+        for (int column = 0; column < columns; ++column) {
+            const int lacking = needed[column] - widths[column];
+            widths[column] += lacking > 0 ? lacking * moved / deficit : lacking * moved / surplus;
+        }
+    }
+    for (int column = 0; column < columns; ++column)
+        list->setColumnWidth(column, widths[column]);
 }
 
 void PaintArtwork(QPainter& painter, const QRect& rect, int artId) {
@@ -102,7 +127,7 @@ void SelectPrinterDialog::BuildControls() {
     };
     columns(Id::NetworkList, {SelectText::PrinterName, SelectText::Port, SelectText::AddressToUse});
     columns(Id::UsbList, {SelectText::SerialNumber, SelectText::PrinterModel});
-    SizeColumns();
+    SizeListColumns();
 
     // Controls without a text of their own are named after the choice they belong to.
     const auto nameAfter = [this](int id, int labelId) {
@@ -157,9 +182,9 @@ void SelectPrinterDialog::ConnectControls() {
     connect(controls_.Get<QPushButton>(Id::Close), &QPushButton::clicked, this, &SelectPrinterDialog::reject);
 }
 
-void SelectPrinterDialog::SizeColumns() {
-    SizeEqualColumns(controls_.Get<QTreeWidget>(Id::NetworkList));
-    SizeEqualColumns(controls_.Get<QTreeWidget>(Id::UsbList));
+void SelectPrinterDialog::SizeListColumns() {
+    SizeColumns(controls_.Get<QTreeWidget>(Id::NetworkList));
+    SizeColumns(controls_.Get<QTreeWidget>(Id::UsbList));
 }
 
 void SelectPrinterDialog::DrawBanner(QPainter& painter, const QRect& rect) const {
@@ -186,7 +211,7 @@ void SelectPrinterDialog::showEvent(QShowEvent* event) {
 
 void SelectPrinterDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    SizeColumns();
+    SizeListColumns();
 }
 
 void SelectPrinterDialog::keyPressEvent(QKeyEvent* event) {
@@ -349,6 +374,7 @@ void SelectPrinterDialog::FillNetworkList() {
     for (const NetworkRow& row : NetworkRows(networkList_))
         rows.append({row.name, row.ports, row.address});
     FillRows(controls_.Get<QTreeWidget>(Id::NetworkList), rows);
+    SizeListColumns();
 }
 
 void SelectPrinterDialog::FillUsbList() {
@@ -356,6 +382,7 @@ void SelectPrinterDialog::FillUsbList() {
     for (const UsbRow& row : UsbRows(usbList_))
         rows.append({row.serialNumber, row.model});
     FillRows(controls_.Get<QTreeWidget>(Id::UsbList), rows);
+    SizeListColumns();
 }
 
 } // namespace tavo::toolbox

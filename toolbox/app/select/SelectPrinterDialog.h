@@ -53,7 +53,7 @@ protected:
 private:
     void BuildControls();
     void ConnectControls();
-    void SizeColumns();
+    void SizeListColumns();
     void DrawBanner(QPainter& painter, const QRect& rect) const;
     void StartInitialSearch();
 
