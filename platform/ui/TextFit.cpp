@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTextDocument>
+#include <QtMath>
 #include <climits>
 
 namespace tavo::ui {
@@ -30,7 +32,29 @@ int TextFlags(const QLabel* label) {
     return label->buddy() != nullptr ? Qt::TextShowMnemonic : 0;
 }
 
+bool IsRichText(const QLabel* label) {
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+// A rich-text label's text laid out as the label lays it out.
+QSize RichLabelExtent(const QLabel* label) {
+    const QSize overhead = LabelOverhead(label);
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setDocumentMargin(0);
+    document.setHtml(label->text());
+    if (!label->wordWrap())
+        return document.size().toSize() + overhead;
+    const int width = label->width();
+    document.setTextWidth(qMax(1, width - overhead.width()));
+    const int needed = qMax(width, qCeil(document.idealWidth()) + overhead.width());
+    return {needed, qCeil(document.size().height()) + overhead.height()};
+}
+
 QSize LabelExtent(const QLabel* label) {
+    if (IsRichText(label))
+        return RichLabelExtent(label);
     const QString text = label->text();
     const QFontMetrics metrics(label->font());
     const QSize overhead = LabelOverhead(label);
@@ -245,7 +269,9 @@ std::vector<ClippedText> FindClippedTexts(const QWidget& root) {
     for (const QWidget* child : root.findChildren<QWidget*>())
         widgets.append(child);
     for (const QWidget* widget : widgets) {
-        if (qobject_cast<const OwnerDrawWidget*>(widget) != nullptr)
+        // Owner-drawn captions are names, not drawn text; pop-ups (a date picker's calendar) are other
+        // windows.
+        if (qobject_cast<const OwnerDrawWidget*>(widget) != nullptr || widget->window() != root.window())
             continue;
         const QSize needed = TextExtent(widget);
         if (!needed.isValid() || Fits(needed, widget->size()))

@@ -205,5 +205,21 @@ TEST(FindClippedTexts, SeesEveryKindOfTextControl) {
     EXPECT_TRUE(DescribeClippedTexts(clipped).contains(longText));
 }
 
+TEST(FindClippedTexts, MeasuresRichTextAsShownNotItsMarkup) {
+    App();
+    QWidget window;
+    window.setFont(TestFont());
+    const QString words = QStringLiteral("Order Supplies Online");
+    auto* rich = new QLabel(QStringLiteral("<b style=\"color:#ff0000\">%1</b>").arg(words), &window);
+    // Wide enough for the bold words, far too narrow for the markup read as plain text.
+    QFont bold = TestFont();
+    bold.setBold(true);
+    rich->setGeometry(0, 0, QFontMetrics(bold).horizontalAdvance(words) + 4, QFontMetrics(bold).height() + 4);
+    EXPECT_TRUE(FindClippedTexts(window).empty())
+        << DescribeClippedTexts(FindClippedTexts(window)).toStdString();
+    rich->resize(rich->width() / 2, rich->height());
+    EXPECT_EQ(FindClippedTexts(window).size(), 1u) << "half as wide cuts the words off";
+}
+
 } // namespace
 } // namespace tavo::ui
