@@ -70,6 +70,36 @@ TEST(ToolboxArtwork, EveryPictureRendersAtOneAndTwoTimesScale) {
     }
 }
 
+// The header and the band drawn as the windows draw them (background only when the window is wider than
+// the right-hand picture; the right-hand pictures right-aligned; the left ones last) leave no hole at any
+// width the windows have, at 1x and 2x.
+TEST(ToolboxArtwork, HeaderAndBandCoverEveryWindowWidth) {
+    App();
+    const ArtworkSet& art = ToolboxArtwork();
+    for (const int width : {200, 553, 655, 770, 1300})
+        for (const qreal ratio : {1.0, 2.0}) {
+            QImage image(qRound(width * ratio), qRound(87 * ratio), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            if (width > art.Size(toolbox::ArtId::HeaderRight).width())
+                DrawBitmapResource(painter, art, toolbox::ArtId::HeaderFill, 0, 0);
+            DrawBitmapResource(painter, art, toolbox::ArtId::HeaderRight, width - 654, 0);
+            DrawBitmapResource(painter, art, toolbox::ArtId::HeaderLeft, 0, 0);
+            DrawBitmapResource(painter, art, toolbox::ArtId::BandLeft, 0, 57);
+            DrawBitmapResource(painter, art, toolbox::ArtId::BandRight, width - 700, 57);
+            painter.end();
+            EXPECT_EQ(Measure(image).opaque, image.width() * image.height())
+                << "width " << width << " at " << ratio;
+            int solid = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    solid += qAlpha(image.pixel(x, y)) == 255 ? 1 : 0;
+            EXPECT_EQ(solid, image.width() * image.height())
+                << "see-through pixels at width " << width << ", " << ratio;
+        }
+}
+
 TEST(ToolboxArtwork, IconsHaveTheSizesWindowsAskFor) {
     App();
     for (const int id : {toolbox::ArtId::AppIcon, toolbox::ArtId::AppIconSmall, toolbox::ArtId::HelpIcon}) {
