@@ -2,7 +2,6 @@
 
 #include "UiTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <future>

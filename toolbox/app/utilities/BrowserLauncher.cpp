@@ -53,10 +53,13 @@ LaunchCommand BrowserLauncher::CommandFor(const QString& url) {
 }
 
 bool BrowserLauncher::Run() {
-    QString url = url_;
+    return Launch(url_, allowSwitch_);
+}
+
+bool BrowserLauncher::Launch(QString url, bool allowSwitch) const {
     if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
         url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        url = AdjustScheme(url, prober_(url), allowSwitch_);
+        url = AdjustScheme(url, prober_(url), allowSwitch);
     const LaunchCommand command = CommandFor(url);
     if (command.program.isEmpty())
         return false;
@@ -66,7 +69,8 @@ bool BrowserLauncher::Run() {
 void BrowserLauncher::Start() {
     if (thread_.joinable())
         thread_.join();
-    thread_ = std::thread([this] { Run(); });
+    // The thread works on its own copies, so the window may Open the next address meanwhile.
+    thread_ = std::thread([this, url = url_, allowSwitch = allowSwitch_] { Launch(url, allowSwitch); });
 }
 
 } // namespace tavo::toolbox

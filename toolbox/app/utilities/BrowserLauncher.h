@@ -51,6 +51,8 @@ public:
     static LaunchCommand CommandFor(const QString& url);
 
 private:
+    bool Launch(QString url, bool allowSwitch) const;
+
     Starter starter_;
     Prober prober_;
     QString url_;
