@@ -68,13 +68,11 @@ TEST_F(CliEndToEndTest, ExchangePrintsEachItemEscaped) {
                  QStringLiteral(R"(@PJL INFO IWAENVIRONMENT\r\n@PJL DINQUIRE POWERSAVETIME\r\n)"),
                  QStringLiteral("--flags"), QStringLiteral("0x25")});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        const QByteArray expectedUsb = "item\t@PJL INFO IWAENVIRONMENT\\r\\n\tTEMP=23\\r\\nNOTE=a\\\\b\n"
-                                       "result\t0\n";
-        const QByteArray expectedNetwork = "item\t@PJL INFO IWAENVIRONMENT\\r\\n\tTEMP=23\\r\\nNOTE=a\\\\b\n"
-                                           "item\t@PJL DINQUIRE POWERSAVETIME\\r\\n\t10\n"
-                                           "result\t0\n";
-        // A USB read keeps only the first block of each chunk; the network reply holds both.
-        EXPECT_EQ(run.out, usb ? expectedUsb : expectedNetwork);
+        // Both blocks over either transport: a USB read that expects blocks keeps what follows a form feed.
+        const QByteArray expected = "item\t@PJL INFO IWAENVIRONMENT\\r\\n\tTEMP=23\\r\\nNOTE=a\\\\b\n"
+                                    "item\t@PJL DINQUIRE POWERSAVETIME\\r\\n\t10\n"
+                                    "result\t0\n";
+        EXPECT_EQ(run.out, expected);
     }
 }
 
