@@ -5,15 +5,20 @@
 #include "SimulatedSite.h"
 #include "platform/ui/TextFit.h"
 #include "toolbox/app/LanguageTable.h"
+#include "toolbox/app/SystemStartupServices.h"
+#include "toolbox/app/ToolBoxApp.h"
 #include "toolbox/app/select/SelectPrinterTemplates.h"
 #include "toolbox/comm/snmp/SnmpClient.h"
 #include "toolbox/res/ToolboxStrings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -362,6 +367,59 @@ TEST_F(SelectPrinterSearchTest, ProgramEndingDuringASearchLeavesTheWindowUsable)
     window.Get<QPushButton>(Id::Refresh)->click();
     ASSERT_TRUE(window.WaitForSearches(1));
     EXPECT_EQ(window.Rows(Id::NetworkList).size(), 2);
+}
+
+TEST_F(SelectPrinterSearchTest, StartUpRunsTheWindowAndHandsTheChoiceToTheMainWindow) {
+    test::SimulatedSite site({.network = true, .usb = false});
+    ASSERT_TRUE(site.Error().isEmpty()) << site.Error().toStdString();
+    QTemporaryDir folder;
+    qputenv("TAVO_REGISTRY_ROOT", QFile::encodeName(folder.filePath("registry")));
+    qputenv("TAVO_INSTANCE_DIR", QFile::encodeName(folder.filePath("guards")));
+    qputenv("TAVO_STARTUP_LOG", QFile::encodeName(folder.filePath("trace")));
+    qputenv("TAVO_MESSAGE_LOG", QFile::encodeName(folder.filePath("messages")));
+    qunsetenv("TAVO_SELECT_TARGET");
+    qunsetenv("TAVO_AUTOCLOSE_MS");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The person: once the first search is in, choose the printer on the port "Office"; then close the main
+    // window that opens for it.
+    SystemStartupServices services;
+    ToolBoxApp program(services);
+    QTimer person;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* selection = qobject_cast<SelectPrinterDialog*>(window);
+            if (selection && selection->isVisible() && selection->CompletedSearches() == 1 &&
+                !selection->IsSearching()) {
+                auto* list = selection->Controls().Get<QTreeWidget>(Id::NetworkList);
+                list->setCurrentItem(list->findItems("Office", Qt::MatchExactly, 1).value(0));
+                selection->Controls().Get<QPushButton>(Id::Ok)->click();
+                return;
+            }
+            auto* main = qobject_cast<QDialog*>(window);
+            if (main && main->isVisible() && main->objectName().startsWith(MainWindowClass)) {
+                main->reject();
+                return;
+            }
+        }
+        if (waited.elapsed() > SearchDeadlineMs)
+            program.RequestQuit();
+    });
+    person.start(10);
+    program.Run({});
+    person.stop();
+
+    QFile trace(folder.filePath("trace"));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(trace.readAll());
+    EXPECT_TRUE(lines.contains("select-printer")) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("main-window %1 2").arg(site.Plain()))) << lines.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath("messages")));
+    for (const char* name :
+         {"TAVO_REGISTRY_ROOT", "TAVO_INSTANCE_DIR", "TAVO_STARTUP_LOG", "TAVO_MESSAGE_LOG"})
+        qunsetenv(name);
 }
 
 } // namespace
