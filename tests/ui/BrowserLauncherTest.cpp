@@ -101,22 +101,36 @@ TEST(BrowserLauncher, FilesAreNotProbedAndFailuresAreReported) {
     EXPECT_EQ(starts, 2) << "nothing is started for an address that is not one";
 }
 
-TEST(BrowserLauncher, StartRunsOnItsOwnThread) {
-    std::promise<std::thread::id> ranOn;
-    std::future<std::thread::id> result = ranOn.get_future();
+TEST(BrowserLauncher, StartRunsOnItsOwnThreadWithTheAddressItWasGiven) {
+    struct Launch {
+        std::thread::id thread;
+        QStringList arguments;
+    };
+    std::promise<Launch> launched;
+    std::future<Launch> result = launched.get_future();
+    std::promise<void> probing;
+    std::future<void> mayAnswer = probing.get_future();
     {
         BrowserLauncher launcher(
-            [&](const LaunchCommand&) {
-                ranOn.set_value(std::this_thread::get_id());
+            [&](const LaunchCommand& command) {
+                launched.set_value({std::this_thread::get_id(), command.arguments});
                 return true;
             },
-            [](const QString&) { return ProbeResult::Good; });
+            [&](const QString&) {
+                // Hold the probe until the window has moved on to another address.
+                mayAnswer.wait_for(30s);
+                return ProbeResult::Good;
+            });
         launcher.Open(QStringLiteral("http://printer/"));
         launcher.Start();
+        launcher.Open(QStringLiteral("http://other/"));
+        probing.set_value();
         ASSERT_EQ(result.wait_for(30s), std::future_status::ready)
             << "the launch thread never started the handler";
     } // the destructor waits for the thread
-    EXPECT_NE(result.get(), std::this_thread::get_id());
+    const Launch launch = result.get();
+    EXPECT_NE(launch.thread, std::this_thread::get_id());
+    EXPECT_EQ(launch.arguments, QStringList{QStringLiteral("http://printer/")});
 }
 
 // A web server on loopback that answers each request with a fixed status line, or never answers.
