@@ -1,0 +1,46 @@
+#include "toolbox/ui/page/PrinterContext.h"
+
+#include "platform/strings/StringTables.h"
+#include "toolbox/res/ToolboxStrings.h"
+#include "toolbox/ui/page/PageExchange.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace tavo::toolbox {
+
+PageResources PageResources::ForLanguage(quint16 language) {
+    const auto lookup = [](int languageId) {
+        return [languageId](int id) { return findToolboxText(languageId, id).value_or(QString()); };
+    };
+    return {lookup(language), lookup(englishLanguageId), {}, {}};
+}
+
+PrinterContext::~PrinterContext() {
+    for (const std::weak_ptr<PageExchange>& weak : exchanges_) {
+        const std::shared_ptr<PageExchange> exchange = weak.lock();
+        if (!exchange)
+            continue;
+        exchange->Orphan();
+        // Orphaned, the worker asks no window for anything; its own bounds end it.
+        while (!exchange->request.IsFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        exchange->Join();
+    }
+}
+
+void PrinterContext::RegisterExchange(const std::shared_ptr<PageExchange>& exchange) {
+    std::erase_if(exchanges_, [](const std::weak_ptr<PageExchange>& weak) { return weak.expired(); });
+    exchanges_.push_back(exchange);
+}
+
+QMessageBox::StandardButton PageResources::ShowMessage(QWidget* owner, int textId, int captionId,
+                                                       QMessageBox::Icon icon,
+                                                       QMessageBox::StandardButtons buttons) const {
+    if (messageBox)
+        return messageBox(owner, textId, captionId, icon, buttons);
+    QMessageBox box(icon, Text(captionId), Text(textId), buttons, owner);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace tavo::toolbox
