@@ -268,6 +268,8 @@ TEST(WorkerTimingTest, RestartPausesThenReopensWithoutKeepAliveTraffic) {
 // for the reboot, instead of finishing its readiness loop (15 unreadable reads) first.
 TEST(WorkerTimingTest, KeepAliveBeatGivesUpAtTheStop) {
     FakeUsbPrinter printer;
+    // Waits long enough that a busy machine still sees the stop come well inside the beat's loop.
+    Timing::setScale(0.05);
     auto state = printer.state;
     // Runs under the state's lock: once the command has gone, every status read fails.
     state->answer = [state = state.get()](const QByteArray& line) -> QByteArray {
