@@ -25,7 +25,13 @@ namespace {
 QSize LabelOverhead(const QLabel* label) {
     const QRect contents = label->contentsRect();
     const int margin = 2 * label->margin();
-    return {label->width() - contents.width() + margin, label->height() - contents.height() + margin};
+    // A framed label indents its text by half an "x" unless told otherwise, as QLabel draws it.
+    int indent = label->indent();
+    if (indent < 0)
+        indent = label->frameWidth() > 0 ? QFontMetrics(label->font()).horizontalAdvance(u'x') / 2 : 0;
+    const bool horizontalIndent = (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)) != 0;
+    return {label->width() - contents.width() + margin + (horizontalIndent ? indent : 0),
+            label->height() - contents.height() + margin};
 }
 
 int TextFlags(const QLabel* label) {
