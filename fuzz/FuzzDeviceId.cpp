@@ -1,4 +1,6 @@
-// Arbitrary device IDs through the field reader; the first byte picks the field and the decode flag.
+// Arbitrary device IDs through the field reader. The first byte picks the field and the decode flag; the
+// rest is split in two: the second half is also planted as a model and as a Base64 status behind the first,
+// where the reader must find them exactly.
 #include "platform/AnsiCodec.h"
 #include "toolbox/comm/pjl/DeviceIdField.h"
 
@@ -17,6 +19,35 @@ bool IsUpperHex(const QString& text) {
     return text.size() % 2 == 0;
 }
 
+quint32 BigEndian(const QByteArray& bytes, qsizetype from, qsizetype count) {
+    quint32 value = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        value = (value << 8) | static_cast<quint8>(bytes[i]);
+    return value;
+}
+
+// A status built from the bytes, after whatever the device ID held before: the last STS: field counts.
+void CheckStatusRoundTrip(const QString& before, const QByteArray& bytes) {
+    const QString deviceId = before + QStringLiteral(";STS:") + QString::fromLatin1(bytes.toBase64()) + u';';
+    const QString hex = tavo::toolbox::StatusHexFromDeviceId(deviceId);
+    if (hex != QString::fromLatin1(bytes.toHex().toUpper()))
+        std::abort();
+    const auto code = tavo::toolbox::StatusCodeFromStatusHex(hex);
+    if (code.has_value() != (bytes.size() >= 4) || (code && *code != BigEndian(bytes, 0, 4)))
+        std::abort();
+    const auto paper = tavo::toolbox::PaperCodeFromStatusHex(hex);
+    if (paper.has_value() != (bytes.size() >= 50) ||
+        (paper && *paper != static_cast<int>(BigEndian(bytes, 48, 2) & 0x3F)))
+        std::abort();
+}
+
+// A model without field separators, after whatever the device ID held before.
+void CheckModelFound(const QString& before, const QByteArray& bytes) {
+    const QString model = tavo::fromAnsi(bytes).remove(u';');
+    if (tavo::toolbox::ModelFromDeviceId(before + QStringLiteral(";MDL:") + model + u';') != model)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -26,19 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                   QStringLiteral("MFG:"), QString()};
     const QString& field = fields[data[0] % fields.size()];
     const bool decode = (data[0] & 0x80) != 0;
-    const QString deviceId = tavo::fromAnsi(QByteArrayView(data + 1, static_cast<qsizetype>(size - 1)));
+    const QByteArray rest(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const QString deviceId = tavo::fromAnsi(rest);
 
     const QString value = tavo::toolbox::ParseDeviceIdField(deviceId, field, decode);
     if (decode && !IsUpperHex(value))
         std::abort();
-    if (!decode && value.size() > deviceId.size())
-        std::abort();
+    if (!decode && !value.isEmpty() && !deviceId.contains(field + value + u';'))
+        std::abort(); // a value is a whole field of the text
 
-    const QString status = tavo::toolbox::StatusHexFromDeviceId(deviceId);
-    const auto code = tavo::toolbox::StatusCodeFromStatusHex(status);
-    const auto paper = tavo::toolbox::PaperCodeFromStatusHex(status);
-    if ((paper && (*paper < 0 || *paper > 0x3F)) || (paper && !code))
-        std::abort();
-    tavo::toolbox::ModelFromDeviceId(deviceId);
+    const QString before = tavo::fromAnsi(rest.left(rest.size() / 2));
+    const QByteArray planted = rest.mid(rest.size() / 2);
+    CheckStatusRoundTrip(before, planted);
+    CheckModelFound(before, planted);
     return 0;
 }

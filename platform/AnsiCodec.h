@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
 
 namespace tavo {
 
@@ -11,14 +10,14 @@ namespace tavo {
 QByteArray toAnsi(const QString& text);
 QString fromAnsi(QByteArrayView bytes);
 
-// Converts a byte stream that arrives in chunks; a character split across two chunks is kept whole.
+// Converts a byte stream that arrives in chunks; a character split across two chunks is kept whole, and a
+// malformed sequence at a chunk's end never costs the next chunk a character.
 class AnsiStreamDecoder {
 public:
-    AnsiStreamDecoder();
     QString decode(QByteArrayView chunk);
 
 private:
-    QStringDecoder decoder_;
+    QByteArray pending_; // the start of a character whose other bytes have not arrived yet
 };
 
 } // namespace tavo
