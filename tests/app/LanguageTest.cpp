@@ -1,5 +1,6 @@
 #include "QtPrinting.h"
 #include "platform/registry/Registry.h"
+#include "support/NoSettings.h"
 #include "toolbox/app/AppConstants.h"
 #include "toolbox/app/LanguageChoice.h"
 #include "toolbox/app/RegistryLanguageSettings.h"
@@ -107,11 +108,7 @@ TEST(SystemLanguageTest, MapsLocalesToWindowsLanguageIds) {
     }
 }
 
-class NoSettings : public LanguageSettings {
-public:
-    bool OpenKey(const QString&) const override { return false; }
-    std::optional<quint32> ReadDword(const QString&, const QString&) const override { return std::nullopt; }
-};
+using testing_support::NoSettings;
 
 TEST(ResourceLanguageTest, LoadTextHasNoFallbackAndRespectsCapacity) {
     const TextLookup englishOnly = [](quint16 language, int id) -> std::optional<QString> {

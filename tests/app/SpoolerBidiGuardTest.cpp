@@ -1,7 +1,7 @@
 #include "toolbox/app/SpoolerBidiGuard.h"
 
-#include "FakeSpooler.h"
 #include "platform/spooler/FileSpooler.h"
+#include "support/FakeSpooler.h"
 #include "toolbox/app/SystemStartupServices.h"
 
 #include <QTemporaryDir>
@@ -12,8 +12,8 @@ namespace tavo::toolbox {
 namespace {
 
 using platform::PrinterAttributeEnableBidi;
-using testing::FakeSpooler;
-using testing::SpoolerState;
+using testing_support::FakeSpooler;
+using testing_support::SpoolerState;
 
 constexpr quint32 Bidi = PrinterAttributeEnableBidi;
 constexpr quint32 Shared = 0x8; // an unrelated attribute that must survive

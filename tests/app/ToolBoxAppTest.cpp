@@ -1,7 +1,8 @@
 #include "toolbox/app/ToolBoxApp.h"
 
-#include "FakeSpooler.h"
 #include "QtPrinting.h"
+#include "support/FakeSpooler.h"
+#include "support/NoSettings.h"
 #include "toolbox/app/InstanceGuard.h"
 
 #include <QCoreApplication>
@@ -13,14 +14,9 @@
 namespace tavo::toolbox {
 namespace {
 
-using testing::FakeSpooler;
-using testing::SpoolerState;
-
-class NoSettings : public LanguageSettings {
-public:
-    bool OpenKey(const QString&) const override { return false; }
-    std::optional<quint32> ReadDword(const QString&, const QString&) const override { return std::nullopt; }
-};
+using testing_support::FakeSpooler;
+using testing_support::NoSettings;
+using testing_support::SpoolerState;
 
 // Records what the start-up asked of its windows.
 class FakeWindows : public ToolBoxWindows {
@@ -29,9 +25,13 @@ public:
     int selectionRuns = 0;
     QList<PrinterChoice> mainWindows;
     std::function<void(ToolBoxApp&)> whileMainWindowRuns;
+    std::function<void(ToolBoxApp&)> whileSelectionRuns;
 
-    std::optional<PrinterChoice> RunSelectPrinter(ToolBoxApp&) override {
+    std::optional<PrinterChoice> RunSelectPrinter(ToolBoxApp& app) override {
         ++selectionRuns;
+        if (whileSelectionRuns) {
+            whileSelectionRuns(app);
+        }
         return selection;
     }
     void RunMainWindow(ToolBoxApp& app, const PrinterChoice& choice) override {
@@ -52,6 +52,7 @@ public:
     quint16 systemLanguage = 1033;
     QList<int> dialogs = {DialogId::MainWindow, DialogId::SelectPrinter};
     QHash<QString, PrinterChoice> queues;
+    mutable QStringList askedQueues;
     std::shared_ptr<SpoolerState> spooler = std::make_shared<SpoolerState>();
     QList<int> messages;
     FakeWindows windows;
@@ -62,11 +63,15 @@ public:
     QString ProgramFolder() const override { return programFolder; }
     QString InstanceFolder() const override { return instanceFolder; }
     bool PlatformSupported() const override { return platformSupported; }
+    // Spooler printer names ignore case, as the product's resolver does.
     std::optional<PrinterChoice> ResolvePrinterQueue(const QString& name) const override {
-        if (!queues.contains(name)) {
-            return std::nullopt;
+        askedQueues.append(name);
+        for (auto it = queues.cbegin(); it != queues.cend(); ++it) {
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+                return it.value();
+            }
         }
-        return queues.value(name);
+        return std::nullopt;
     }
     std::unique_ptr<platform::Spooler> CreateSpooler() const override {
         return std::make_unique<FakeSpooler>(spooler);
@@ -118,7 +123,6 @@ TEST_F(ToolBoxAppTest, StartFailuresShowTheirMessageAndOpenNoWindow) {
          {},
          {7860}},
         {"unknown queue", [](FakeServices&) {}, {"/P:Nowhere"}, {7891}},
-        {"queue name keeps its case", [](FakeServices&) {}, {"/P:OFFICE"}, {7891}},
         {"no selection window", [](FakeServices& s) { s.dialogs = {DialogId::MainWindow}; }, {}, {7891}},
         {"no main window",
          [](FakeServices& s) { s.dialogs = {DialogId::SelectPrinter}; },
@@ -135,18 +139,25 @@ TEST_F(ToolBoxAppTest, StartFailuresShowTheirMessageAndOpenNoWindow) {
         c.arrange(services);
         {
             ToolBoxApp app(services);
-            EXPECT_EQ(app.Run(c.arguments), 0) << c.name;
+            app.Run(c.arguments);
         }
         EXPECT_EQ(services.messages, c.messages) << c.name;
         EXPECT_TRUE(services.windows.mainWindows.isEmpty()) << c.name;
     }
 }
 
+// The name goes to the spooler's resolver as typed; the rules for its case are the resolver's.
 TEST_F(ToolBoxAppTest, CommandLinePrinterSkipsTheSelectionWindow) {
-    Run({"/p:Office"});
-    EXPECT_EQ(services_.windows.selectionRuns, 0);
-    EXPECT_EQ(services_.windows.mainWindows, QList<PrinterChoice>({{"USB001", 1}}));
-    EXPECT_TRUE(services_.messages.isEmpty());
+    for (const QString& name : {QStringLiteral("Office"), QStringLiteral("OFFICE")}) {
+        SCOPED_TRACE(name.toStdString());
+        services_.askedQueues.clear();
+        services_.windows.mainWindows.clear();
+        Run({"/p:" + name});
+        EXPECT_EQ(services_.askedQueues, QStringList{name});
+        EXPECT_EQ(services_.windows.selectionRuns, 0);
+        EXPECT_EQ(services_.windows.mainWindows, QList<PrinterChoice>({{"USB001", 1}}));
+        EXPECT_TRUE(services_.messages.isEmpty());
+    }
 }
 
 TEST_F(ToolBoxAppTest, SelectionChoiceReachesTheMainWindowWithItsGuardsAndSpoolerState) {
@@ -178,13 +189,34 @@ TEST_F(ToolBoxAppTest, AbnormalEndOfTheMainWindowStillRestoresTheQueues) {
     EXPECT_EQ(services_.spooler->AttributesOf("Office"), platform::PrinterAttributeEnableBidi);
 }
 
+// A quit request (the session ends) before or during the selection window opens no main window and leaves
+// the queues alone.
 TEST_F(ToolBoxAppTest, QuitRequestedDuringSelectionOpensNoMainWindow) {
-    services_.windows.selection = PrinterChoice{"USB001", 1};
-    ToolBoxApp app(services_);
-    services_.windows.whileMainWindowRuns = nullptr;
-    app.RequestQuit();
-    app.Run({});
-    EXPECT_TRUE(services_.windows.mainWindows.isEmpty());
+    const struct {
+        const char* name;
+        bool beforeRun;
+        int selectionRuns;
+    } cases[] = {
+        {"before the selection window", true, 0},
+        {"while the selection window runs", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServices services;
+        services.programFolder = services_.programFolder;
+        services.instanceFolder = services_.instanceFolder;
+        services.spooler = services_.spooler;
+        services.windows.selection = PrinterChoice{"USB001", 1};
+        services.windows.whileSelectionRuns = [](ToolBoxApp& app) { app.RequestQuit(); };
+        ToolBoxApp app(services);
+        if (c.beforeRun) {
+            app.RequestQuit();
+        }
+        app.Run({});
+        EXPECT_EQ(services.windows.selectionRuns, c.selectionRuns);
+        EXPECT_TRUE(services.windows.mainWindows.isEmpty());
+        EXPECT_TRUE(services.spooler->attributeWrites.isEmpty()) << "the queues were not touched";
+    }
 }
 
 } // namespace

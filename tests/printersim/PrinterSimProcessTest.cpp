@@ -121,13 +121,20 @@ TEST_F(SimulatedPrinter, SplitReplyArrivesInSeveralReadsAndSilentReplyNever) {
 }
 
 TEST_F(SimulatedPrinter, RebootRefusesConnectionsThenComesBack) {
-    ASSERT_TRUE(sim.command("reboot-time 1500"));
+    // Down for 5 s where the drop and the refused connect take milliseconds; should a loaded machine take
+    // longer still, a connection may be accepted only once the printer's own log says it is back.
+    ASSERT_TRUE(sim.command("reboot-time 5000"));
     const int held = connectLoopback(sim.address(), sim.pjlPort(), 5s);
     ASSERT_GE(held, 0);
     sim.exchange(PrinterSim::frame("@PJL REBOOT\r\n"), 0, 0ms);
     EXPECT_TRUE(printerClosed(held)); // the open connection is dropped
     ::close(held);
-    EXPECT_LT(connectLoopback(sim.address(), sim.pjlPort(), 0ms), 0); // and new ones are refused
+    const int early = connectLoopback(sim.address(), sim.pjlPort(), 0ms); // and new ones are refused
+    if (early >= 0) {
+        ::close(early);
+        EXPECT_FALSE(sim.events().filter(QStringLiteral("back on")).isEmpty())
+            << "a connection was accepted while the printer restarts";
+    }
     const int back = connectLoopback(sim.address(), sim.pjlPort(), 30s);
     EXPECT_GE(back, 0);
     if (back >= 0)

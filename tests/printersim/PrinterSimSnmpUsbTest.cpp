@@ -194,7 +194,8 @@ TEST_F(UsbDeviceTest, OpenDeviceIsBusyForOthersAndCarriesPjl) {
     EXPECT_EQ(readPieces(other, 2).join(), "B"); // and the printer hangs up
     ::close(other);
 
-    ASSERT_TRUE(sim.command("reply next split 2 300"));
+    // 1.5 s between the pieces: the reader, already waiting in poll, wakes long before the second comes.
+    ASSERT_TRUE(sim.command("reply next split 2 1500"));
     const QByteArray request = PrinterSim::frame("@PJL DINQUIRE IWAPANELLOCK\r\n");
     ASSERT_EQ(::write(holder, request.constData(), request.size()), request.size());
     const QByteArray expected = "@PJL DINQUIRE IWAPANELLOCK\r\nOFF\r\n\f";

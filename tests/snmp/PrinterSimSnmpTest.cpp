@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
         setenv("QVSNMP_PORT", QByteArray::number(sim.snmpPort()).constData(), 1);
-        setenv("QVSNMP_TIMEOUT_SCALE", "0.05", 1);
+        setenv("QVSNMP_TIMEOUT_SCALE", AnsweringTimeoutScale, 1);
         SnmpClient::SetVersionState(-1);
     }
 

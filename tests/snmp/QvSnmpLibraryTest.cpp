@@ -140,7 +140,7 @@ TEST_F(QvSnmpLibraryTest, GetDeliversEachValueTypeOrFailsCleanly) {
 }
 
 TEST_F(QvSnmpLibraryTest, AgentAnswersOnlyTheVersionsItIsConfiguredFor) {
-    setenv("QVSNMP_TIMEOUT_SCALE", "0.05", 1);
+    setenv("QVSNMP_TIMEOUT_SCALE", AnsweringTimeoutScale, 1);
     SnmpdConfig v3Only = printerAgent(SnmpdAgent::address(1));
     v3Only.answersV1 = false;
     SnmpdConfig v1Only = printerAgent(SnmpdAgent::address(2));

@@ -28,8 +28,8 @@ class SnmpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("QVSNMP_PORT", std::to_string(SnmpdAgent::port()).c_str(), 1);
-        // The product waits 3 s per try; the agents here answer at once or never.
-        setenv("QVSNMP_TIMEOUT_SCALE", "0.05", 1);
+        // The product waits 3 s per try; the agents here answer or never do.
+        setenv("QVSNMP_TIMEOUT_SCALE", AnsweringTimeoutScale, 1);
         SnmpClient::SetVersionState(-1);
     }
 

@@ -53,6 +53,10 @@ private:
     int socket_ = -1;
 };
 
+// QVSNMP_TIMEOUT_SCALE for tests that need answers: 900 ms per try, 1.8 s with the retry, six times the
+// old 150 ms, so an SNMPv3 (SHA/AES) answer slowed by ASan on a loaded machine is never taken for silence.
+inline constexpr char AnsweringTimeoutScale[] = "0.3";
+
 // The values every agent and the Tool Box share.
 inline constexpr char PrinterObjectId[] = "1.3.6.1.4.1.59321.10898.2.100.10.51.1094473295";
 inline constexpr char OtherObjectId[] = "1.3.6.1.4.1.8072.3.2.10";

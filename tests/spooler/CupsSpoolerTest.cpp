@@ -1,6 +1,7 @@
 #include "platform/spooler/CupsSpooler.h"
 
 #include "PrivateCupsd.h"
+#include "support/FakeUsb.h"
 #include "toolbox/comm/spooler/SpoolerPorts.h"
 
 #include <cups/cups.h>
@@ -10,55 +11,16 @@ namespace {
 
 using namespace tavo::platform;
 using namespace tavo::toolbox;
+using tavo::testing_support::FakeUsbProvider;
 
-class FakeUsbDevice : public UsbDevice {
-public:
-    explicit FakeUsbDevice(QByteArray id) : id_(std::move(id)) {}
-    bool Write(const char*, qint64, qint64*) override { return false; }
-    bool Read(QByteArray*, qint64) override { return false; }
-    std::optional<QByteArray> DeviceId(int maxLen) override { return id_.left(maxLen); }
-
-private:
-    QByteArray id_;
-};
-
-// Present devices by path; a device without an id cannot be opened (in use elsewhere).
-class FakeUsbProvider : public UsbDeviceProvider {
-public:
-    struct Device {
-        int portNumber;
-        QString path;
-        QByteArray deviceId;
-    };
-    explicit FakeUsbProvider(QList<Device> devices) : devices_(std::move(devices)) {}
-
-    QList<UsbDeviceInfo> PresentDevices() const override {
-        QList<UsbDeviceInfo> present;
-        for (const Device& device : devices_) {
-            present.append({device.portNumber, device.path});
-        }
-        return present;
-    }
-    std::unique_ptr<UsbDevice> Open(const QString& path) const override {
-        for (const Device& device : devices_) {
-            if (device.path == path && !device.deviceId.isEmpty()) {
-                return std::make_unique<FakeUsbDevice>(device.deviceId);
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    QList<Device> devices_;
-};
-
+// Four present devices; the fourth cannot be opened (in use elsewhere).
 std::unique_ptr<CupsSpooler> SpoolerWithUsbDevices() {
-    return std::make_unique<CupsSpooler>(std::make_unique<FakeUsbProvider>(QList<FakeUsbProvider::Device>{
-        {1, "/dev/usb/lp0", "MFG:Tavo;MDL:P7315ex;SN:SER1;"},
-        {2, "/dev/usb/lp1", "MANUFACTURER:Tavo;COMMAND SET:PJL;MODEL:P7315ex;SERN:SER2;"},
-        {3, "/dev/usb/lp2", "MFG:TAVO;MDL:P7315ex Color;"},
-        {4, "/dev/usb/lp3", ""},
-    }));
+    auto usb = std::make_unique<FakeUsbProvider>();
+    usb->Add(1)->deviceId = "MFG:Tavo;MDL:P7315ex;SN:SER1;";
+    usb->Add(2)->deviceId = "MANUFACTURER:Tavo;COMMAND SET:PJL;MODEL:P7315ex;SERN:SER2;";
+    usb->Add(3)->deviceId = "MFG:TAVO;MDL:P7315ex Color;";
+    usb->Add(4)->openFails = true;
+    return std::make_unique<CupsSpooler>(std::move(usb));
 }
 
 void UseServer(const QString& server) {

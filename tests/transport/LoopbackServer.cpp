@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -125,6 +126,19 @@ void LoopbackServer::WaitPeerClose(int fd) {
     char buffer[4096];
     while (WaitReadable(fd, BoundMs) && ::recv(fd, buffer, sizeof(buffer), 0) > 0)
         ;
+}
+
+void SentReplies::Add() {
+    {
+        const std::lock_guard lock(mutex_);
+        ++count_;
+    }
+    changed_.notify_all();
+}
+
+bool SentReplies::WaitFor(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(BoundMs), [&] { return count_ >= count; });
 }
 
 } // namespace tavo::testing_support

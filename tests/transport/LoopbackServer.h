@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace tavo::testing_support {
@@ -40,6 +42,20 @@ private:
     std::atomic<int> accepted_{0};
     Handler handler_;
     std::thread thread_;
+};
+
+// Counts the replies handlers have sent. A test that reads only once its reply waits in the socket never
+// depends on how soon the server's thread runs.
+class SentReplies {
+public:
+    void Add();
+    // False when fewer than `count` replies went out within 20 s.
+    bool WaitFor(int count);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int count_ = 0;
 };
 
 } // namespace tavo::testing_support

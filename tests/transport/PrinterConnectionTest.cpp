@@ -1,12 +1,13 @@
 #include "toolbox/comm/transport/PrinterConnection.h"
 
-#include "FakeUsb.h"
 #include "LoopbackServer.h"
 #include "platform/Timing.h"
+#include "support/FakeUsb.h"
 #include "toolbox/comm/transport/TcpPrinterPort.h"
 #include "toolbox/comm/transport/UsbPrinterPort.h"
 
 #include <QFile>
+#include <QNetworkDatagram>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace {
 
 using testing_support::FakeUsbProvider;
 using testing_support::LoopbackServer;
+using testing_support::SentReplies;
 
 const QByteArray StatusBase64 = QByteArray("\x00\x00\x01\x20", 4).toBase64();
 const QByteArray UsbDeviceId = "MFG:Tavo;MDL:P7315ex Color Laser;STS:" + StatusBase64 + ";";
@@ -24,6 +26,8 @@ const QByteArray DeviceReply("@PJL INFO IWADEVICE\r\nMODEL=P7315ex Color Laser\r
 class PrinterConnectionTest : public testing::Test {
 protected:
     void SetUp() override {
+        // A 30 ms silence ends each network read. Every test reads only once its reply waits in the socket
+        // (sent_), so the silence has to outlast the gap between two recv calls, never the server's thread.
         Timing::setScale(0.01);
         // A spooler with one web-services port whose device sits on the loopback printer's address.
         const QString spoolerFile = spoolerDir_.filePath(QStringLiteral("spooler.json"));
@@ -38,9 +42,10 @@ protected:
         usbDevice_ = provider_->Add(1);
         usbDevice_->deviceId = UsbDeviceId;
         provider_->Add(2)->deviceId = QByteArray("MDL:Second;");
-        server_ = std::make_unique<LoopbackServer>("127.0.0.1", [](int fd) {
+        server_ = std::make_unique<LoopbackServer>("127.0.0.1", [this](int fd) {
             LoopbackServer::ReadRequest(fd);
             LoopbackServer::SendAll(fd, DeviceReply);
+            sent_.Add();
             LoopbackServer::WaitPeerClose(fd);
         });
         ASSERT_TRUE(server_->Listening());
@@ -53,6 +58,7 @@ protected:
     QTemporaryDir spoolerDir_;
     std::shared_ptr<FakeUsbProvider> provider_ = std::make_shared<FakeUsbProvider>();
     std::shared_ptr<testing_support::FakeUsbScript> usbDevice_;
+    SentReplies sent_; // outlives the server whose handler counts into it
     std::unique_ptr<LoopbackServer> server_;
     std::unique_ptr<PrinterConnection> connection_;
 };
@@ -100,6 +106,7 @@ TEST_F(PrinterConnectionTest, OpeningTheNetworkWhileUsbIsOpenClosesUsbFirst) {
     ASSERT_TRUE(c.Open(QStringLiteral("127.0.0.1"), PrinterConnection::TypeNetwork));
     EXPECT_FALSE(usbDevice_->open);
     ASSERT_TRUE(c.SendCommand(QStringLiteral("@PJL INFO IWADEVICE\r\n")));
+    ASSERT_TRUE(sent_.WaitFor(1)) << "the loopback printer never answered";
     ASSERT_TRUE(c.Receive());
     EXPECT_TRUE(c.Parse()) << "the network receive has parsed already";
     EXPECT_EQ(c.Items().size(), 1);
@@ -119,6 +126,7 @@ TEST_F(PrinterConnectionTest, ReopenUsesTheRememberedOrReplacedTarget) {
     EXPECT_EQ(c.Type(), PrinterConnection::TypeNetwork);
     ASSERT_TRUE(c.Reopen());
     ASSERT_TRUE(c.SendCommand(QStringLiteral("@PJL INFO IWADEVICE\r\n")));
+    ASSERT_TRUE(sent_.WaitFor(1)) << "the loopback printer never answered";
     EXPECT_TRUE(c.Receive());
     c.Close();
     EXPECT_FALSE(c.IsConnected());
@@ -138,12 +146,21 @@ TEST_F(PrinterConnectionTest, NetworkModelFailsWhenNoAgentAnswers) {
     ASSERT_TRUE(silentAgent.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
     qputenv("QVSNMP_PORT", QByteArray::number(silentAgent.localPort()));
     qputenv("QVSNMP_TIMEOUT_SCALE", "0.01");
+    // Takes what reached the agent; the SNMP library has given up on it by the time a call returns.
+    const auto takeRequests = [&silentAgent] {
+        int requests = 0;
+        for (; silentAgent.hasPendingDatagrams(); ++requests)
+            silentAgent.receiveDatagram();
+        return requests;
+    };
     PrinterConnection& c = *connection_;
     ASSERT_TRUE(c.Open(QStringLiteral("127.0.0.1"), PrinterConnection::TypeNetwork));
     EXPECT_EQ(c.GetModel(), std::nullopt);
     EXPECT_EQ(c.GetModel().value_or(QString()), QString());
+    EXPECT_GE(takeRequests(), 2) << "the model is asked by SNMP, each time";
     c.Close();
-    EXPECT_EQ(c.GetStatus(), std::nullopt) << "asked by SNMP even while the socket is closed";
+    EXPECT_EQ(c.GetStatus(), std::nullopt);
+    EXPECT_GE(takeRequests(), 1) << "asked by SNMP even while the socket is closed";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The transports against the simulated printer: real PJL over TCP and the simulated USB device.
-#include "FakeUsb.h"
 #include "platform/Timing.h"
+#include "support/FakeSpooler.h"
 #include "support/PrinterSim.h"
 #include "toolbox/comm/pjl/DeviceIdField.h"
 #include "toolbox/comm/transport/PrinterConnection.h"
@@ -105,7 +105,7 @@ TEST_F(SimulatorTransportTest, UsbDeviceThatGoesAwayFailsCleanly) {
 TEST_F(SimulatorTransportTest, EnumerationListsTheModelAndSkipsADeviceIdWithoutOne) {
     Start(Serving(true, false));
     auto spooler = std::make_shared<testing_support::FakeSpooler>();
-    spooler->ports = QList<platform::SpoolerPort>{{"USB001", "USBMON.DLL"}, {"USB002", "USBMON.DLL"}};
+    spooler->State().ports = QList<platform::SpoolerPort>{{"USB001", "USBMON.DLL"}, {"USB002", "USBMON.DLL"}};
     UsbPrinterPort port(nullptr, spooler);
     ASSERT_TRUE(port.EnumerateDevices());
     const QList<UsbDeviceRecord> expected{{QString(SupportedModel), "USB001"}};

@@ -12,22 +12,26 @@ namespace tavo::toolbox {
 namespace {
 
 using testing_support::LoopbackServer;
+using testing_support::SentReplies;
 
 const QByteArray DeviceQuery("@PJL INFO IWADEVICE\r\n");
 const QByteArray DeviceReply = DeviceQuery + "MODEL=P7315ex Color Laser\r\nSERIAL=AB123\r\n\f";
 
-// Sends the reply to the first request and then stays silent until the client goes.
-LoopbackServer::Handler Answer(QByteArray reply) {
-    return [reply](int fd) {
-        LoopbackServer::ReadRequest(fd);
-        LoopbackServer::SendAll(fd, reply);
-        LoopbackServer::WaitPeerClose(fd);
-    };
-}
-
 class TcpPrinterPortTest : public testing::Test {
 protected:
+    // A 150 ms silence ends a read. A test that expects a reply reads only once the reply waits in the socket
+    // (sent_), so the silence has to outlast the gap between two recv calls, never the server's thread.
     void SetUp() override { Timing::setScale(0.05); }
+
+    // Sends the reply to the first request and then stays silent until the client goes.
+    LoopbackServer::Handler Answer(QByteArray reply) {
+        return [this, reply](int fd) {
+            LoopbackServer::ReadRequest(fd);
+            LoopbackServer::SendAll(fd, reply);
+            sent_.Add();
+            LoopbackServer::WaitPeerClose(fd);
+        };
+    }
 
     void Serve(LoopbackServer::Handler handler, const char* address = "127.0.0.1") {
         server_ = std::make_unique<LoopbackServer>(address, std::move(handler));
@@ -35,6 +39,7 @@ protected:
         qputenv("TAVO_PJL_PORT", QByteArray::number(server_->Port()));
     }
 
+    SentReplies sent_; // outlives the server whose handlers count into it
     std::unique_ptr<LoopbackServer> server_;
     TcpPrinterPort port_; // goes before the server, so handlers see the close
 };
@@ -44,6 +49,7 @@ TEST_F(TcpPrinterPortTest, ConnectTwiceKeepsOneSocket) {
     ASSERT_TRUE(port_.Connect(QStringLiteral("127.0.0.1")));
     ASSERT_TRUE(port_.Connect(QStringLiteral("127.0.0.1")));
     ASSERT_TRUE(port_.SendCommand(QString::fromLatin1(DeviceQuery)));
+    ASSERT_TRUE(sent_.WaitFor(1)) << "the loopback printer never answered";
     ASSERT_TRUE(port_.Receive());
     port_.Disconnect();
     EXPECT_FALSE(port_.IsConnected());
@@ -52,13 +58,15 @@ TEST_F(TcpPrinterPortTest, ConnectTwiceKeepsOneSocket) {
 
 TEST_F(TcpPrinterPortTest, RequestGoesFramedAndReplyIsParsed) {
     QByteArray received;
-    Serve([&received](int fd) {
+    Serve([this, &received](int fd) {
         received = LoopbackServer::ReadRequest(fd);
         LoopbackServer::SendAll(fd, DeviceReply);
+        sent_.Add();
         LoopbackServer::WaitPeerClose(fd);
     });
     ASSERT_TRUE(port_.Connect(QStringLiteral("127.0.0.1")));
     ASSERT_TRUE(port_.SendCommand(QString::fromLatin1(DeviceQuery)));
+    ASSERT_TRUE(sent_.WaitFor(1)) << "the loopback printer never answered";
     ASSERT_TRUE(port_.Receive());
     const PjlReplyItems expected{{DeviceQuery, "MODEL=P7315ex Color Laser\r\nSERIAL=AB123"}};
     EXPECT_EQ(port_.Exchange().Items(), expected);
@@ -68,16 +76,19 @@ TEST_F(TcpPrinterPortTest, RequestGoesFramedAndReplyIsParsed) {
 }
 
 TEST_F(TcpPrinterPortTest, TwoPacketsWithinTheSilenceAreOneReplyParsedOnce) {
-    Timing::setScale(0.2); // silence 600 ms, packets 200 ms apart
+    // Silence 1.5 s, packets 200 ms apart: the server thread may wake 1.3 s late from its sleep.
+    Timing::setScale(0.5);
     Serve([](int fd) {
         LoopbackServer::ReadRequest(fd);
         LoopbackServer::SendAll(fd, DeviceReply.left(30));
-        Timing::sleep(std::chrono::milliseconds{1000});
+        Timing::sleep(std::chrono::milliseconds{400});
         LoopbackServer::SendAll(fd, DeviceReply.mid(30));
         LoopbackServer::WaitPeerClose(fd);
     });
     ASSERT_TRUE(port_.Connect(QStringLiteral("127.0.0.1")));
-    ASSERT_TRUE(port_.SendCommand(QString::fromLatin1(DeviceQuery)));
+    // Sent raw, the request expects no block, so only the silence can end the reply (a query's reply would
+    // end complete at the second packet: ReplyEndTest).
+    ASSERT_TRUE(port_.SendRaw("\x1b%-12345X" + DeviceQuery + "\x1b%-12345X"));
     ASSERT_TRUE(port_.Receive());
     EXPECT_EQ(port_.Exchange().ReplyText(), QString::fromLatin1(DeviceReply));
     EXPECT_EQ(port_.Exchange().Items().size(), 1);
@@ -99,14 +110,19 @@ class TcpReplyTest : public TcpPrinterPortTest, public testing::WithParamInterfa
 
 TEST_P(TcpReplyTest, ReplyEndsBySilenceOrClose) {
     const ReplyCase c = GetParam();
-    Serve([c](int fd) {
+    Serve([this, c](int fd) {
         LoopbackServer::ReadRequest(fd);
         LoopbackServer::SendAll(fd, c.reply);
+        sent_.Add();
         if (!c.closeAfter)
             LoopbackServer::WaitPeerClose(fd);
     });
     ASSERT_TRUE(port_.Connect(QStringLiteral("127.0.0.1")));
     ASSERT_TRUE(port_.SendCommand(QString::fromLatin1(DeviceQuery)));
+    // A read that fails does so whenever the bytes come; a flood only fits the socket while it is read.
+    if (c.ok) {
+        ASSERT_TRUE(sent_.WaitFor(1)) << "the loopback printer never answered";
+    }
     EXPECT_EQ(port_.Receive(), c.ok);
     EXPECT_EQ(port_.Exchange().Items().size(), c.ok ? 1 : 0) << "each reply replaces the items";
 }
@@ -124,17 +140,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReplyCase>& param) { return std::string(param.param.name); });
 
 TEST_F(TcpPrinterPortTest, ReplyItemsAreClearedByTheNextReceive) {
-    Serve([](int fd) {
+    Serve([this](int fd) {
         LoopbackServer::ReadRequest(fd);
         LoopbackServer::SendAll(fd, DeviceReply);
+        sent_.Add();
         LoopbackServer::ReadRequest(fd);
         LoopbackServer::SendAll(fd, "@PJL INFO IWATCPIP\r\nIP=7F000001\r\n\f");
+        sent_.Add();
         LoopbackServer::WaitPeerClose(fd);
     });
     ASSERT_TRUE(port_.Connect(QStringLiteral("127.0.0.1")));
     ASSERT_TRUE(port_.SendCommand(QString::fromLatin1(DeviceQuery)));
+    ASSERT_TRUE(sent_.WaitFor(1)) << "the loopback printer never answered";
     ASSERT_TRUE(port_.Receive());
     ASSERT_TRUE(port_.SendCommand(QStringLiteral("@PJL INFO IWATCPIP\r\n")));
+    ASSERT_TRUE(sent_.WaitFor(2)) << "the loopback printer never answered the second request";
     ASSERT_TRUE(port_.Receive());
     const PjlReplyItems expected{{"@PJL INFO IWATCPIP\r\n", "IP=7F000001"}};
     EXPECT_EQ(port_.Exchange().Items(), expected);
@@ -160,11 +180,15 @@ QStringList Ipv6OnlyHosts() {
 }
 
 TEST_F(TcpPrinterPortTest, HostResolvingToIpv6OnlyIsConnectedOverIpv6) {
+    if (!LoopbackServer("::1", [](int) {}).Listening())
+        GTEST_SKIP() << "no IPv6 loopback: nothing can listen on ::1 here";
     Serve(Answer(DeviceReply), "::1"); // the listener takes IPv6 only
+    int replies = 0;
     for (const QString& host : Ipv6OnlyHosts()) {
         SCOPED_TRACE(host.toStdString());
         ASSERT_TRUE(port_.Connect(host));
         ASSERT_TRUE(port_.SendCommand(QString::fromLatin1(DeviceQuery)));
+        ASSERT_TRUE(sent_.WaitFor(++replies)) << "the loopback printer never answered";
         EXPECT_TRUE(port_.Receive());
         port_.Disconnect();
     }

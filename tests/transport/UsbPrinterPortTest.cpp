@@ -1,7 +1,8 @@
 #include "toolbox/comm/transport/UsbPrinterPort.h"
 
-#include "FakeUsb.h"
 #include "platform/Timing.h"
+#include "support/FakeSpooler.h"
+#include "support/FakeUsb.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST_F(UsbPrinterPortTest, EnumerationListsUsbPortsWithAModel) {
     provider_->Add(5); // device ID request fails
     provider_->Add(6)->deviceId = QByteArray("MDL:no end");
     provider_->Add(7)->deviceId = QByteArray("MDL:Other Printer;");
-    spooler_->ports = QList<platform::SpoolerPort>{
+    spooler_->State().ports = QList<platform::SpoolerPort>{
         {"USB001", "USBMON.DLL"}, {"USB002", "USBMON.DLL"}, {"usb003", "USBMON.DLL"},
         {"USB004", "USBMON.DLL"}, {"USB005", "USBMON.DLL"}, {"USB006", "USBMON.DLL"},
         {"LPT1:", "Local Port"},  {"USB007", "USBMON.DLL"}, {"USB009", "USBMON.DLL"}};
@@ -175,7 +176,7 @@ TEST_F(UsbPrinterPortTest, EnumerationListsUsbPortsWithAModel) {
     EXPECT_FALSE(port_.IsOpen());
     EXPECT_EQ(port_.PortName(), QStringLiteral("USB003")) << "Reopen keeps the caller's port";
 
-    spooler_->ports.reset();
+    spooler_->State().portsUnreadable = true;
     EXPECT_FALSE(port_.EnumerateDevices());
     EXPECT_TRUE(port_.FoundDevices().isEmpty());
 }

@@ -133,12 +133,20 @@ TEST_F(WorkerDialogsTest, PasswordDialogOnALockedPanel) {
         EXPECT_EQ(shown_, c.messages);
         EXPECT_EQ(request.panelPassword, c.remembered);
         EXPECT_EQ(sim_->requests().join().contains("POWERSAVETIME=45"), c.result == CommResult::Success);
-        // The password travels encoded only.
+        // The password travels encoded only: every entry of four digits reached the printer encoded, none
+        // as typed.
         const QRegularExpression presented(QStringLiteral("PNLENCRYPTPWD=\"([^\"]*)\""));
+        QStringList values;
         for (const QByteArray& sent : sim_->requests()) {
-            const QString value = presented.match(QString::fromLatin1(sent)).captured(1);
-            for (const QString& typed : c.typed)
-                EXPECT_NE(value, typed);
+            const QRegularExpressionMatch match = presented.match(QString::fromLatin1(sent));
+            if (match.hasMatch())
+                values.append(match.captured(1));
+        }
+        for (const QString& typed : c.typed) {
+            EXPECT_FALSE(values.contains(typed)) << typed.toStdString();
+            if (typed.size() == 4) {
+                EXPECT_TRUE(values.contains(*PanelPassword::Encode(typed))) << typed.toStdString();
+            }
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace tavo::toolbox::testing {
@@ -13,8 +15,38 @@ namespace {
 constexpr quint32 ReadFlags = CommFlag::SendCommand | CommFlag::ReadReply | CommFlag::SkipPanelLock;
 const QString DeviceQuery = QStringLiteral("@PJL INFO IWADEVICE\r\n");
 const QString OptionsQuery = QStringLiteral("@PJL INFO IWAOPTIONS\r\n");
+const QByteArray KeepAliveFrame = test::PrinterSim::frame({});
 
-class WorkerJobTest : public SimulatedPrinterTest {};
+// How long a test waits for something the printer or the worker is about to do before it fails.
+constexpr std::chrono::seconds Deadline{20};
+
+// Polls until done() holds or the deadline passes; answers done() at the end.
+template <typename Done> bool WaitUntil(Done&& done) {
+    const auto deadline = std::chrono::steady_clock::now() + Deadline;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
+class WorkerJobTest : public SimulatedPrinterTest {
+protected:
+    // The printer's log in order: "request <framed bytes>" and "event <text>" lines.
+    QList<QByteArray> Timeline() {
+        QList<QByteArray> lines;
+        for (const test::PrinterSimLogEntry& entry : sim_->log()) {
+            if (entry.kind == "request" || entry.kind == "event")
+                lines.append(entry.kind + ' ' + entry.data);
+        }
+        return lines;
+    }
+    static qsizetype IndexOf(const QList<QByteArray>& lines, const QByteArray& part, qsizetype from = 0) {
+        for (qsizetype i = from; i < lines.size(); ++i) {
+            if (lines[i].contains(part))
+                return i;
+        }
+        return -1;
+    }
+};
 
 TEST_F(WorkerJobTest, ReadDeliversTheReplyAndRunsTheProgressSteps) {
     StartPrinter(true, false);
@@ -31,27 +63,40 @@ TEST_F(WorkerJobTest, ReadDeliversTheReplyAndRunsTheProgressSteps) {
     EXPECT_EQ(notify.params, std::vector<quint32>{0});
     EXPECT_EQ(progress.totals, std::vector<int>{8});
     EXPECT_EQ(progress.ends, std::vector<int>{0});
+    // Set up, panel lock skipped, sent, read, done: five steps after the total and before the end.
+    EXPECT_EQ(progress.calls, "start 8, advance 1, advance 1, advance 1, advance 1, advance 1, end 0");
     EXPECT_TRUE(notify.failures.empty());
     EXPECT_FALSE(Connection().IsConnected());
 }
 
 // While the page holds a reply, the companion keeps the network connection busy with empty frames; it ends
-// before the connection closes.
+// with the job, and its frames never mix with the worker's.
 TEST_F(WorkerJobTest, KeepAliveBeatsWhileTheJobWaits) {
     StartPrinter(false, true);
-    const QByteArray keepAlive = test::PrinterSim::frame({});
+    bool beat = false;
     RecordingNotify notify;
     notify.answer = [&](int, const PjlReplyItems&) {
-        while (!sim_->requests().contains(keepAlive))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        beat = WaitUntil([&] { return sim_->requests().contains(KeepAliveFrame); });
         return ReplyAnswer::Done;
     };
     CommRequest request;
     request.notify = &notify;
     EXPECT_EQ(Run(request, DeviceQuery, ReadFlags | CommFlag::KeepAlive), CommResult::Success);
+    EXPECT_TRUE(beat) << "no keep-alive frame reached the printer while the page held the reply";
     EXPECT_EQ(notify.replies.size(), 1u);
     EXPECT_EQ(Requests().size(), 1); // the query; everything else was keep-alive
+    for (const QByteArray& frame : sim_->requests()) {
+        EXPECT_TRUE(frame == KeepAliveFrame || frame == test::PrinterSim::frame(DeviceQuery.toLatin1()))
+            << "a frame of mixed sends: " << frame.toStdString();
+    }
     EXPECT_FALSE(Connection().IsConnected());
+
+    // A companion left running would beat on the next connection the page opens.
+    const qsizetype before = sim_->requests().size();
+    ASSERT_TRUE(Connection().Open(Target(), Type()));
+    Timing::sleep(std::chrono::milliseconds(30000)); // ten beats
+    Connection().Close();
+    EXPECT_EQ(sim_->requests().size(), before) << "the keep-alive outlived its job";
 }
 
 // A printer whose status never allows the job: USB ends with "busy", the network with "not ready".
@@ -166,6 +211,8 @@ TEST_F(WorkerJobTest, SecondCommandRepliesAreMarked) {
 
 // The printer restarts after the command: back after the pause, the job goes on; never back, it fails.
 TEST_F(WorkerJobTest, RestartAfterReconnectsOrGivesUp) {
+    const QByteArray PowerSaveCommand("@PJL DEFAULT POWERSAVETIME=30\r\n");
+    const QByteArray RebootCommand("@PJL REBOOT\r\n");
     const struct {
         bool usb;
         int rebootMs; // the printer's own restart time, real time
@@ -183,11 +230,23 @@ TEST_F(WorkerJobTest, RestartAfterReconnectsOrGivesUp) {
         CommRequest request;
         request.notify = &notify;
         const quint32 keepAlive = c.usb ? 0 : CommFlag::KeepAlive;
-        EXPECT_EQ(Run(request, QStringLiteral("@PJL DEFAULT POWERSAVETIME=30\r\n"),
+        EXPECT_EQ(Run(request, QString::fromLatin1(PowerSaveCommand),
                       CommFlag::SendCommand | CommFlag::RestartAfter | CommFlag::SkipPanelLock | keepAlive),
                   c.result);
         EXPECT_EQ(notify.repeats, 1);
-        EXPECT_TRUE(Sent("@PJL REBOOT\r\n"));
+        EXPECT_TRUE(Sent(RebootCommand));
+        // The command reached the printer before the REBOOT; nothing reached it again until it was back (the
+        // keep-alive was stopped before the REBOOT went out).
+        const QList<QByteArray> timeline = Timeline();
+        const qsizetype command = IndexOf(timeline, "request " + test::PrinterSim::frame(PowerSaveCommand));
+        ASSERT_GE(command, 0) << "the command never reached the printer";
+        const qsizetype reboot =
+            IndexOf(timeline, "request " + test::PrinterSim::frame(RebootCommand), command);
+        ASSERT_GT(reboot, command) << "no REBOOT after the command";
+        const qsizetype back = IndexOf(timeline, "event back on", reboot);
+        const qsizetype next = IndexOf(timeline, "request ", reboot + 1);
+        EXPECT_TRUE(next < 0 || (back >= 0 && next > back))
+            << "a frame reached the printer while it restarted";
         EXPECT_TRUE(sim_->events().join(u'\n').contains(QLatin1String("reboot")));
     }
 }
@@ -374,6 +433,11 @@ TEST_F(WorkerJobTest, PrinterThatDropsTheConnectionMidExchange) {
     for (const bool usb : {false, true}) {
         SCOPED_TRACE(usb ? "usb" : "network");
         StartPrinter(usb, !usb);
+        // Thirty reads of 300 ms silence (network) or six empty 50 ms reads (USB) each: the drop, a few
+        // control commands after the query, comes well inside that window.
+        Timing::setScale(0.1);
+        ::setenv("TAVO_USB_READ_TIMEOUT_MS", "50", 1);
+        connection_ = std::make_unique<PrinterConnection>();
         ASSERT_TRUE(sim_->command(QStringLiteral("reply always silent")));
         ASSERT_TRUE(sim_->command(QStringLiteral("reboot-time 600000")));
         RecordingNotify notify;
@@ -382,12 +446,15 @@ TEST_F(WorkerJobTest, PrinterThatDropsTheConnectionMidExchange) {
         request.SetConnection(&Connection(), Target(), Type());
         request.SetCommand(DeviceQuery, 0, ReadFlags, 0, QString());
         ASSERT_TRUE(request.Start());
-        while (!Sent("IWADEVICE") && !request.IsFinished())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        sim_->command(QStringLiteral("reboot"));
-        const int result = request.Wait();
-        EXPECT_TRUE(result == CommResult::NoReply || result == CommResult::Failure) << result;
+        ASSERT_TRUE(WaitUntil([&] { return Sent("IWADEVICE") || request.IsFinished(); }))
+            << "the query never reached the printer";
+        ASSERT_FALSE(request.IsFinished()) << "the job ended before the printer dropped the connection";
+        ASSERT_TRUE(sim_->command(QStringLiteral("reboot")));
+        EXPECT_EQ(request.Wait(), CommResult::NoReply);
         EXPECT_TRUE(notify.replies.empty());
+        EXPECT_EQ(notify.failures, std::vector<int>{CommResult::NoReply});
+        EXPECT_EQ(CountSent("IWADEVICE"), 1) << "the query is not sent again after the drop";
+        EXPECT_FALSE(Connection().IsConnected());
     }
 }
 

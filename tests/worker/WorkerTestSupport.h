@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace tavo::toolbox::testing {
@@ -44,17 +45,33 @@ private:
     std::mutex mutex_;
 };
 
-// A progress window that exists at once and records the worker's calls.
+// A progress window that exists at once and records the worker's calls, also in order ("start 8, advance 1,
+// ..., end 0").
 class RecordingProgress : public ProgressTarget {
 public:
     bool IsReady() const override { return true; }
-    void Start(int total, int) override { totals.push_back(total); }
-    void Advance(int steps, int) override { advanced += steps; }
-    void End(int result, int) override { ends.push_back(result); }
+    void Start(int total, int) override {
+        totals.push_back(total);
+        Note("start", total);
+    }
+    void Advance(int steps, int) override {
+        advanced += steps;
+        Note("advance", steps);
+    }
+    void End(int result, int) override {
+        ends.push_back(result);
+        Note("end", result);
+    }
 
     std::vector<int> totals;
     int advanced = 0;
     std::vector<int> ends;
+    std::string calls;
+
+private:
+    void Note(const char* call, int value) {
+        calls += (calls.empty() ? "" : ", ") + std::string(call) + ' ' + std::to_string(value);
+    }
 };
 
 // A password prompt that answers from a script and counts how often it was asked.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/spooler/Spooler.h"
 #include "platform/usb/UsbDevice.h"
 
 #include <QMap>
@@ -9,7 +8,8 @@
 
 namespace tavo::testing_support {
 
-// What one fake USB device answers, and what was done to it.
+// USB printing devices in memory, by port number (path "fake:N"). What one fake USB device answers, and what
+// was done to it.
 struct FakeUsbScript {
     std::optional<QByteArray> deviceId;
     QList<std::optional<QByteArray>> reads; // nullopt: the read fails; empty: an empty read
@@ -88,18 +88,6 @@ public:
 
 private:
     QMap<int, std::shared_ptr<FakeUsbScript>> scripts_;
-};
-
-class FakeSpooler final : public platform::Spooler {
-public:
-    std::optional<QList<platform::SpoolerPort>> ports;
-
-    std::optional<QList<platform::SpoolerPort>> Ports() const override { return ports; }
-    std::optional<QList<platform::SpoolerPrinter>> Printers() const override { return std::nullopt; }
-    std::optional<platform::SpoolerPrinter> Printer(const QString&) const override { return std::nullopt; }
-    bool SetPrinterAttributes(const QString&, quint32) override { return false; }
-    std::optional<QString> XcvData(const QString&, const QString&) const override { return std::nullopt; }
-    QList<platform::WsdDeviceInterface> WsdDeviceInterfaces() const override { return {}; }
 };
 
 } // namespace tavo::testing_support
