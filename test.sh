@@ -12,7 +12,20 @@ export QT_QPA_PLATFORM=offscreen
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)"
-ctest --preset asan -j "${TEST_JOBS:-4}" "$@"
+
+# A skipped test is coverage lost on this machine: the closing lines name every one, whatever the outcome.
+ctest_log="$(mktemp)"
+list_skipped() {
+    local skipped
+    skipped="$(grep -E '\(Skipped\)$' "$ctest_log" | sed -E 's/^[[:space:]]*[0-9]+ - /  /' || true)"
+    if [ -n "$skipped" ]; then
+        echo "Skipped tests (ctest --test-dir build/asan -V -R NAME shows why):"
+        echo "$skipped"
+    fi
+    rm -f "$ctest_log"
+}
+trap list_skipped EXIT
+ctest --preset asan -j "${TEST_JOBS:-4}" "$@" | tee "$ctest_log"
 
 # Fuzz the reply and device-ID parsers for a bounded time with clang's libFuzzer.
 if [ -z "${SKIP_FUZZ:-}" ]; then
