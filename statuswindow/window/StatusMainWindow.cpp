@@ -1,0 +1,664 @@
+#include "statuswindow/window/StatusMainWindow.h"
+
+#include "platform/messages/WindowMessages.h"
+#include "platform/ui/DialogBuilder.h"
+#include "statuswindow/interpret/PaneUpdates.h"
+#include "statuswindow/interpret/PswStatusDefinition.h"
+#include "statuswindow/interpret/StatusText.h"
+#include "statuswindow/res/art/StatusWindowArtwork.h"
+#include "statuswindow/window/PaneTemplates.h"
+#include "statuswindow/window/StatusWindowSettings.h"
+#include "statuswindow/window/WindowMessageIds.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTabBar>
+#include <QWindow>
+
+namespace tavo::statuswindow {
+namespace {
+
+constexpr std::array<int, 10> rememberedControls{159, 213, 141, 132, 212, 135, 303, 301, 8, 302};
+constexpr int TabMinimumWidth = 120;
+
+std::uint32_t user(std::uint32_t offset) {
+    return WmUser + offset;
+}
+
+StatusIcon iconOf(const ControlUpdate& update) {
+    return update.icon;
+}
+
+int iconArt(StatusIcon icon) {
+    return static_cast<int>(icon);
+}
+
+ItemBytes bytesOf(const StatusItemTable& items, Item item) {
+    const auto& value = items.record(item).value;
+    return ItemBytes(value.data(), value.size());
+}
+
+} // namespace
+
+StatusMainWindow::StatusMainWindow(std::unique_ptr<StatusWindowContext> context)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      context_(std::move(context)), handle_(platform::RegisterWindowHandle(this)) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(FillPlaceholders(text(1001), {context_->printerName}));
+    setWindowIcon(StatusWindowArtwork().Icon(ArtId::AppIcon));
+    setAccessibleName(windowTitle());
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(refresh, &QShortcut::activated, this,
+            [this] { PostWindowMessage(handle_, Msg::Command, Cmd::Refresh, 0); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { PostWindowMessage(handle_, Msg::OpenHelp, 0, 0); });
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { rememberFocus(now); });
+    buildBanner();
+    buildTabHost();
+}
+
+StatusMainWindow::~StatusMainWindow() {
+    disconnect(focusConnection_);
+    platform::UnregisterWindowHandle(handle_);
+}
+
+StatusMainWindow* StatusMainWindow::of(PswWindow window) {
+    return qobject_cast<StatusMainWindow*>(platform::WindowHandleTarget(window));
+}
+
+void StatusMainWindow::buildBanner() {
+    banner_ = new ui::OwnerDrawWidget(this);
+    banner_->setObjectName(QStringLiteral("LogoBmp"));
+    banner_->setEnabled(false);
+    banner_->SetCaption(text(PaneText::BannerName));
+    banner_->SetPainter([this](QPainter& painter, const QRect& rect) {
+        const ui::ArtworkSet& art = StatusWindowArtwork();
+        painter.fillRect(rect, Qt::white);
+        const QPixmap tile = art.Render(ArtId::BannerFill, {}, painter.device()->devicePixelRatioF());
+        if (!tile.isNull())
+            painter.drawTiledPixmap(rect, tile);
+        ui::DrawBitmapResource(painter, art, ArtId::BannerRight, rect.width() - 654, 0);
+        ui::DrawBitmapResource(painter, art, ArtId::BannerLeft, 0, 0);
+    });
+}
+
+void StatusMainWindow::buildTabHost() {
+    tabHost_ = new QWidget(this);
+    tabHost_->setObjectName(QStringLiteral("BaseDlg"));
+    tabBar_ = new QTabBar(tabHost_);
+    tabBar_->setProperty("controlId", 159);
+    tabBar_->addTab(text(1002));
+    tabBar_->addTab(text(1003));
+    tabBar_->setAccessibleName(text(1002) + QStringLiteral(", ") + text(1003));
+    tabBar_->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; }").arg(TabMinimumWidth - 16));
+    tabBar_->setDrawBase(true);
+    connect(tabBar_, &QTabBar::currentChanged, this, [this](int) {
+        PostWindowMessage(handle_, Msg::Command, Cmd::Refresh, 0);
+        switchPanes();
+    });
+}
+
+StatusPane* StatusMainWindow::buildPane(int paneId, PswWindowProcedure paneProcedure) {
+    auto* pane = new StatusPane(paneId, paneProcedure, handle_, tabHost_);
+    ui::DialogBuilder builder(context_->texts);
+    // The ordering link wraps its text over its lines, as the original link button did.
+    builder.SetControlFactory(141, [](const ui::ControlTemplate&, QWidget* parent) -> QWidget* {
+        auto* link = new QLabel(parent);
+        link->setWordWrap(true);
+        link->setTextFormat(Qt::RichText);
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        link->setFocusPolicy(Qt::StrongFocus);
+        link->setCursor(Qt::PointingHandCursor);
+        return link;
+    });
+    const ui::DialogTemplate& dialog = paneTemplate(paneId);
+    pane->controls() = builder.Build(dialog, pane);
+    const ui::DialogUnits units = builder.UnitsFor(dialog);
+    pane->setTemplateHeight(units.ToPixelsY(dialog.cy));
+    if (paneId == 158)
+        reflowButtons(pane, units);
+    if (auto* link = pane->controls().Get<QLabel>(141)) {
+        const QString caption = text(1600);
+        link->setText(QStringLiteral("<a href=\"order\" style=\"color:#0000ff; font-weight:bold;\">%1</a>")
+                          .arg(caption.toHtmlEscaped()));
+        link->setAccessibleName(caption);
+        connect(link, &QLabel::linkActivated, pane, [pane, paneProcedure] {
+            paneProcedure(static_cast<PswWindow>(pane->handle()), Msg::Command, 141, 0);
+        });
+    }
+    for (const int id : pane->controls().Ids()) {
+        QWidget* widget = pane->controls().Find(id);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            connect(button, &QAbstractButton::clicked, pane, [pane, paneProcedure, id] {
+                paneProcedure(static_cast<PswWindow>(pane->handle()), Msg::Command,
+                              static_cast<std::uintptr_t>(id), 0);
+            });
+        }
+        if (auto* link = qobject_cast<ui::LinkLabel*>(widget)) {
+            link->setAccessibleName(link->Text());
+            connect(link, &ui::LinkLabel::activated, pane, [pane, paneProcedure, id] {
+                paneProcedure(static_cast<PswWindow>(pane->handle()), Msg::Command,
+                              static_cast<std::uintptr_t>(id), 0);
+            });
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (auto* gauge = pane->controls().Get<ui::OwnerDrawWidget>(203 + i))
+            gauge->SetPainter([this, i](QPainter& painter, const QRect&) { paintGauge(painter, i); });
+    }
+    const auto iconPainter = [](int art) {
+        return [art](QPainter& painter, const QRect& rect) {
+            const QPixmap pixmap =
+                StatusWindowArtwork().Render(art, rect.size(), painter.device()->devicePixelRatioF());
+            painter.drawPixmap(rect.topLeft(), pixmap);
+        };
+    };
+    if (auto* icon = pane->controls().Get<ui::OwnerDrawWidget>(139))
+        icon->SetPainter(iconPainter(ArtId::OrderOnline));
+    if (auto* icon = pane->controls().Get<ui::OwnerDrawWidget>(140))
+        icon->SetPainter(iconPainter(ArtId::OrderByPhone));
+    pane->hide();
+    return pane;
+}
+
+void StatusMainWindow::buildPanes() {
+    if (statusPane_)
+        return;
+    statusPane_ = buildPane(153, StsDlgProc01);
+    messagePane_ = buildPane(154, StsDlgProc02);
+    orderingPane_ = buildPane(155, StsDlgProc03);
+    errorPane_ = buildPane(156, StsDlgProc04);
+    consumablesPane_ = buildPane(157, CsmDlgProc01);
+    buttonBar_ = buildPane(158, BtnDlgProc);
+    if (auto* combo = orderingPane_->controls().Get<QComboBox>(132))
+        combo->setEnabled(false); // the telephone list arrives with the ordering links
+    picture_ = new ui::OwnerDrawWidget(this);
+    picture_->setObjectName(QStringLiteral("StsBmp"));
+    picture_->setEnabled(false);
+    picture_->SetCaption(text(PaneText::PictureName));
+    picture_->SetPainter([this](QPainter& painter, const QRect&) { paintPicture(painter); });
+    picture_->resize(PictureSize);
+    picture_->hide();
+    refreshDisplay();
+    layOut();
+}
+
+// The buttons side by side after their texts have widened them; the bar grows when they need more room.
+void StatusMainWindow::reflowButtons(StatusPane* bar, const ui::DialogUnits& units) {
+    const int gap = units.ToPixelsX(4);
+    int x = gap;
+    for (const int id : {Cmd::ViewPrintQueue, Cmd::Refresh, Cmd::Close, Cmd::Help}) {
+        if (QWidget* button = bar->controls().Find(id)) {
+            button->move(x, button->y());
+            x += button->width() + gap;
+        }
+    }
+    contentWidth_ = std::max(contentWidth_, x);
+}
+
+StatusPane* StatusMainWindow::pane(int paneId) const {
+    for (StatusPane* candidate :
+         {statusPane_, messagePane_, orderingPane_, errorPane_, consumablesPane_, buttonBar_}) {
+        if (candidate && candidate->paneId() == paneId)
+            return candidate;
+    }
+    return nullptr;
+}
+
+QWidget* StatusMainWindow::control(int paneId, int controlId) const {
+    const StatusPane* found = pane(paneId);
+    return found ? found->controls().Find(controlId) : nullptr;
+}
+
+bool StatusMainWindow::consumablesTabSelected() const {
+    return tabBar_->currentIndex() == 1;
+}
+
+void StatusMainWindow::selectTab(int index) {
+    tabBar_->setCurrentIndex(index);
+    switchPanes();
+}
+
+void StatusMainWindow::layOut() {
+    if (!statusPane_)
+        return;
+    const AdviceView advice = adviceView(context_->adviceMode);
+    const StatusPane* lower = advice.lowerPane == LowerPane::Ordering        ? orderingPane_
+                              : advice.lowerPane == LowerPane::ErrorRecovery ? errorPane_
+                                                                             : messagePane_;
+    const int width = std::max(statusPane_->width(), contentWidth_);
+    const int tabRow = tabBar_->sizeHint().height();
+    const QMargins frame(2, tabRow + 1, 2, 2);
+    const WindowLayout layout = computeLayout(width, statusPane_->templateHeight(), lower->templateHeight(),
+                                              buttonBar_->templateHeight(), frame);
+    tabBar_->setGeometry(0, 0, layout.tabControl.width(), tabRow);
+    statusPane_->setGeometry(layout.statusPane);
+    for (StatusPane* lowerPane : {messagePane_, orderingPane_, errorPane_})
+        lowerPane->setGeometry(layout.lowerPane.x(), layout.lowerPane.y(), width,
+                               lowerPane->templateHeight());
+    buttonBar_->setGeometry(layout.buttonBar);
+    consumablesPane_->setGeometry(layout.consumablesPane);
+    tabHost_->setGeometry(layout.tabHost);
+    banner_->setGeometry(layout.banner);
+    if (QWidget* label = statusPane_->controls().Find(122)) {
+        const QRect onWindow(label->mapTo(this, QPoint(0, 0)), label->size());
+        picture_->setGeometry(pictureRect(onWindow));
+    }
+    setFixedSize(layout.client);
+    if (!context_->position.isPlaced()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect placed = centredIn(QRect(QPoint(0, 0), frameGeometry().size().expandedTo(layout.client)),
+                                       screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+        context_->position = {placed.x(), placed.y()};
+        context_->previousPosition = context_->position;
+    }
+    move(context_->position.x, context_->position.y);
+    switchPanes();
+    tabHost_->show();
+    banner_->show();
+    if (isVisible())
+        update();
+}
+
+void StatusMainWindow::switchPanes() {
+    if (!statusPane_)
+        return;
+    const int connection =
+        static_cast<int>(context_->status ? context_->status->connection() : ConnectionState::NotAvailable);
+    const PaneVisibility v = paneVisibility(consumablesTabSelected(), context_->adviceMode, connection);
+    statusPane_->setVisible(v.statusPane);
+    messagePane_->setVisible(v.messagePane);
+    orderingPane_->setVisible(v.orderingPane);
+    if (QWidget* link = orderingPane_->controls().Find(141))
+        link->setVisible(v.orderingLink);
+    errorPane_->setVisible(v.errorRecoveryPane);
+    consumablesPane_->setVisible(v.consumablesPane);
+    buttonBar_->setVisible(v.buttonBar);
+    for (const int id :
+         {120, 122, 203, 204, 205, 206, 207, 208, 209, 210, 430, 431, 432, 433, 440, 441, 442, 443}) {
+        if (QWidget* widget = statusPane_->controls().Find(id))
+            widget->setVisible(v.tonerGroup);
+    }
+    picture_->setVisible(v.picture);
+    if (v.picture)
+        picture_->raise();
+    if (QWidget* queue = buttonBar_->controls().Find(Cmd::ViewPrintQueue)) {
+        queue->setVisible(v.viewPrintQueue);
+        queue->setEnabled(v.viewPrintQueue);
+    }
+    if (QWidget* order = consumablesPane_->controls().Find(Cmd::OrderSupplies)) {
+        order->setVisible(v.orderSuppliesButton);
+        order->setEnabled(v.orderSuppliesButton);
+    }
+    if (isVisible())
+        update();
+}
+
+void StatusMainWindow::setAdviceMode(int mode) {
+    if (mode == context_->adviceMode)
+        return;
+    context_->adviceMode = mode;
+    layOut();
+}
+
+void StatusMainWindow::refreshDisplay() {
+    if (!context_->status || !statusPane_)
+        return;
+    const StatusItemTable& items = context_->status->items();
+    StatusItemBytes bytes;
+    bytes.currentStatus = bytesOf(items, Item::CurrentStatus);
+    bytes.errHWError = bytesOf(items, Item::ErrHWError);
+    bytes.errHWErrorDetail = bytesOf(items, Item::ErrHWErrorDetail);
+    bytes.errNoPaper2 = bytesOf(items, Item::ErrNoPaper2);
+    bytes.tonerRemain = bytesOf(items, Item::TonerRemain);
+    bytes.errSupplies = bytesOf(items, Item::ErrSupplies);
+    bytes.drumRemain = bytesOf(items, Item::DrumRemain);
+    bytes.errSupplies2 = bytesOf(items, Item::ErrSupplies2);
+    bytes.errConsumables = bytesOf(items, Item::ErrConsumables);
+    bytes.printerBinConfig = bytesOf(items, Item::PrinterBinConfig);
+    context_->interpretation =
+        InterpretStatus(bytes, context_->status->jobs().userBoth.value > 0, context_->texts);
+    applyInterpretation();
+    tonerAlertCheck();
+}
+
+void StatusMainWindow::applyInterpretation() {
+    const StatusInterpretation& s = context_->interpretation;
+    ControlUpdates updates = StatusTextUpdates(s.status, s.advice);
+    for (const ControlUpdates& more :
+         {TonerUpdates(s.toners, context_->texts), DrumUpdates(s.drums, context_->texts),
+          WasteTonerUpdates(s.wasteToner, context_->texts), TrayUpdates(s.trays, context_->texts)})
+        updates.insert(updates.end(), more.begin(), more.end());
+    for (const ControlUpdate& update : updates) {
+        QWidget* widget = control(update.pane, update.control);
+        if (!widget)
+            continue;
+        switch (update.kind) {
+        case ControlUpdate::Kind::Text:
+            ui::SetControlText(widget, update.text);
+            break;
+        case ControlUpdate::Kind::Icon:
+            if (auto* icon = qobject_cast<ui::OwnerDrawWidget*>(widget)) {
+                const int art = iconArt(iconOf(update));
+                icon->SetCaption(art ? StatusWindowArtwork().Description(art) : QString());
+                icon->SetPainter([art](QPainter& painter, const QRect& rect) {
+                    if (art)
+                        painter.drawPixmap(rect.topLeft(),
+                                           StatusWindowArtwork().Render(
+                                               art, QSize(16, 16), painter.device()->devicePixelRatioF()));
+                });
+                icon->update();
+            }
+            break;
+        case ControlUpdate::Kind::Visible:
+            widget->setVisible(update.on);
+            break;
+        case ControlUpdate::Kind::Enabled:
+            widget->setEnabled(update.on);
+            break;
+        }
+    }
+    for (StatusPane* withGauges : {statusPane_, consumablesPane_}) {
+        for (int i = 0; i < 4; ++i) {
+            if (auto* gauge = withGauges->controls().Get<ui::OwnerDrawWidget>(203 + i)) {
+                const int level =
+                    context_->status->items().byte(Item::TonerRemain, static_cast<std::size_t>(3 - i));
+                const QString colour = text(PaneText::Black + i);
+                gauge->SetCaption(FillPlaceholders(text(PaneText::GaugeName),
+                                                   {colour, level <= 100 ? QStringLiteral("%1%").arg(level)
+                                                                         : text(PaneText::UnknownLevel)}));
+                gauge->update();
+            }
+        }
+    }
+}
+
+// Until the toner alert decides it, the advice follows the status: an error shows the remedy and the
+// picture, a toner that is empty shows the ordering pane, a network printer otherwise its own mode.
+void StatusMainWindow::tonerAlertCheck() {
+    if (!context_->status)
+        return;
+    const StatusInterpretation& s = context_->interpretation;
+    const auto table = StatusDefinitionTable();
+    const int code = std::clamp(s.statusCode, 0, static_cast<int>(table.size()) - 1);
+    const bool error = table[static_cast<std::size_t>(code)].statusClass == 0;
+    const bool network = context_->status->connection() == ConnectionState::Network;
+    const bool tonerEmpty = std::any_of(s.flags.tonerLevels.begin(), s.flags.tonerLevels.end(),
+                                        [](std::uint8_t level) { return level == TonerLevelEmpty; });
+    int mode = 0;
+    if (error)
+        mode = network ? 6 : 3;
+    else if (tonerEmpty)
+        mode = 2;
+    else if (network)
+        mode = 5;
+    setAdviceMode(mode);
+}
+
+void StatusMainWindow::paintGauge(QPainter& painter, int controlIndex) {
+    if (!context_->status)
+        return;
+    const int level =
+        context_->status->items().byte(Item::TonerRemain, static_cast<std::size_t>(3 - controlIndex));
+    ui::DrawBitmapResource(painter, StatusWindowArtwork(),
+                           tonerGaugeArtId(static_cast<GaugeColour>(controlIndex), level), 0, 0);
+}
+
+void StatusMainWindow::paintPicture(QPainter& painter) {
+    const ui::ArtworkSet& art = StatusWindowArtwork();
+    ui::DrawBitmapResource(painter, art, ArtId::PrinterBase, 30, 30);
+    bool twoTrays = false;
+    for (const TrayRow& tray : context_->interpretation.trays)
+        twoTrays = twoTrays || (tray.trayId == 2 && tray.textId != 1572);
+    if (twoTrays)
+        ui::DrawBitmapResource(painter, art, ArtId::PrinterTray2, 30, 102);
+    const StatusIcon mark =
+        context_->interpretation.status.remedy.isEmpty() ? StatusIcon::Information : StatusIcon::Error;
+    painter.drawPixmap(QPoint(176, 20),
+                       art.Render(mark == StatusIcon::Error ? ArtId::Error32 : ArtId::Question32,
+                                  QSize(32, 32), painter.device()->devicePixelRatioF()));
+}
+
+void StatusMainWindow::repaintPicture() {
+    if (picture_ && picture_->isVisible())
+        picture_->update();
+}
+
+void StatusMainWindow::showJobLine(const QString& jobLine) {
+    if (QWidget* line = control(153, 202))
+        ui::SetControlText(line, jobLine);
+}
+
+void StatusMainWindow::postToWindow(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    PostWindowMessage(handle_, message, wParam, lParam);
+}
+
+void StatusMainWindow::printerRenamed(const QString& oldName, const QString& newName) {
+    context_->printerName = newName;
+    setWindowTitle(FillPlaceholders(text(1001), {newName}));
+    setAccessibleName(windowTitle());
+    movePrinterSettings(oldName, newName, context_->position);
+}
+
+void StatusMainWindow::keepOnScreen() {
+    QList<Monitor> monitors;
+    for (const QScreen* screen : QGuiApplication::screens())
+        monitors.append({screen->geometry(), screen->availableGeometry()});
+    const QRect frame = frameGeometry().isValid() ? frameGeometry() : geometry();
+    const int border = std::max(0, (frame.width() - width()) / 2);
+    const int caption = std::max(1, frame.height() - height() - border);
+    const QRect placed =
+        statuswindow::keepOnScreen(frame, captionArea(frame, border, caption, 3 * caption), monitors);
+    if (placed.topLeft() != frame.topLeft())
+        move(placed.topLeft());
+}
+
+void StatusMainWindow::display(int mode) {
+    StatusController* status = context_->status.get();
+    if (!status)
+        return;
+    status->client().readItem(Item::UserAuthority);
+    if ((status->items().dword(Item::UserAuthority) & 1) == 0) {
+        if (mode != 0)
+            PostWindowMessage(handle_, user(9), 1, 0);
+        return;
+    }
+    context_->openedByUser = mode != 0;
+    if (mode != 0 && isVisible()) {
+        if (isMinimized()) {
+            move(context_->position.x, context_->position.y);
+            showNormal();
+        }
+        raise();
+        activateWindow();
+        return;
+    }
+    if (context_->openedByUser) {
+        if (((status->items().dword(Item::CompulsivePolling) | status->items().dword(Item::LMStatus)) & 1) ==
+                0 &&
+            (status->items().dword(Item::CurrentStatus, 12) & 0x8) != 0)
+            PostWindowMessage(handle_, Msg::Command, Cmd::Refresh, 0);
+        if (status->evaluateConnection() == ConnectionState::NotAvailable) {
+            context_->openedByUser = false;
+            return;
+        }
+        move(context_->position.x, context_->position.y);
+        showNormal();
+    } else if (context_->minimisedPopUp) {
+        showMinimized();
+        return;
+    } else {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect frame(QPoint(0, 0), frameGeometry().size());
+        const QRect corner = bottomRightOf(frame, screen ? screen->availableGeometry() : frame);
+        context_->position = {corner.x(), corner.y()};
+        move(corner.topLeft());
+        showNormal();
+        keepOnScreen();
+    }
+    raise();
+    activateWindow();
+    selectTab(0);
+    restoreFocus();
+    tonerAlertCheck();
+}
+
+void StatusMainWindow::hideWindow(int byUser) {
+    StatusController* status = context_->status.get();
+    if (status && !context_->openedByUser)
+        status->suppression = byUser == 1 ? 3 : 0;
+    if (status && byUser == 0) {
+        status->client().readItem(Item::PrinterExtStatus);
+        status->client().readItem(Item::DualLM);
+        if ((status->items().dword(Item::PrinterExtStatus) & 0x7) == 0 &&
+            (status->items().dword(Item::DualLM) & 1))
+            return;
+    }
+    if (auto* close = qobject_cast<QPushButton*>(control(158, Cmd::Close)))
+        close->setDefault(true);
+    context_->focusControl = Cmd::Close;
+    hide();
+    context_->openedByUser = false;
+}
+
+void StatusMainWindow::teardown() {
+    if (tornDown_)
+        return;
+    tornDown_ = true;
+    if (context_->status)
+        context_->status->closeSession();
+    savePosition();
+    hide();
+}
+
+void StatusMainWindow::savePosition() {
+    if (context_->position.isPlaced())
+        statuswindow::savePosition(context_->printerName, context_->position);
+}
+
+void StatusMainWindow::viewPrintQueue() {
+    const QStringList arguments{printQueueUrl(context_->printerName)};
+    if (context_->launch)
+        context_->launch(QStringLiteral("xdg-open"), arguments);
+}
+
+void StatusMainWindow::command(int id) {
+    switch (id) {
+    case Cmd::Cancel:
+    case Cmd::Close:
+        hideWindow(1);
+        break;
+    case Cmd::Refresh:
+        if (context_->status)
+            context_->status->refresh(2);
+        break;
+    case Cmd::Help:
+        PostWindowMessage(handle_, Msg::OpenHelp, 0, 0);
+        break;
+    case Cmd::ViewPrintQueue:
+        viewPrintQueue();
+        break;
+    default:
+        break; // ordering, troubleshooting and the user's guide arrive with their own windows
+    }
+}
+
+intptr_t StatusMainWindow::procedure(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
+    if (message == Msg::Command) {
+        command(static_cast<int>(wParam & 0xFFFF));
+        return 0;
+    }
+    if (message == Msg::Close) {
+        hideWindow(1);
+        return 0;
+    }
+    if (message == Msg::PageLaunchDone) {
+        context_->pageLaunchInProgress = false;
+        return 0;
+    }
+    if (message == Msg::OpenHelp)
+        return 0; // the help contents come with the help links
+    if (context_->status && context_->status->handleMessage(message))
+        return 0;
+    return 0;
+}
+
+bool StatusMainWindow::event(QEvent* event) {
+    if (event->type() == platform::WindowMessageEvent::EventType) {
+        const auto* message = static_cast<platform::WindowMessageEvent*>(event);
+        MainWndProc(static_cast<PswWindow>(handle_), message->message(), message->wParam(),
+                    message->lParam());
+        return true;
+    }
+    if (event->type() == QEvent::WindowActivate)
+        restoreFocus();
+    return QWidget::event(event);
+}
+
+void StatusMainWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (!tornDown_)
+        CloseStatusWindow(static_cast<PswWindow>(handle_), 1);
+}
+
+void StatusMainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (isMinimized() || !isVisible())
+        return;
+    context_->previousPosition = context_->position;
+    context_->position = {frameGeometry().x(), frameGeometry().y()};
+    savePosition();
+}
+
+void StatusMainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        // Minimising may have moved the window: keep the place it had.
+        context_->position = context_->previousPosition;
+        savePosition();
+    } else if (isVisible()) {
+        keepOnScreen();
+        layOut();
+    }
+}
+
+void StatusMainWindow::rememberFocus(QWidget* now) {
+    if (!now || now->window() != this)
+        return;
+    const int id = ui::ControlIdOf(now) ? ui::ControlIdOf(now) : now->property("controlId").toInt();
+    if (std::find(rememberedControls.begin(), rememberedControls.end(), id) == rememberedControls.end())
+        return;
+    context_->focusControl = (isMinimized() || !isVisible()) ? Cmd::Close : id;
+}
+
+void StatusMainWindow::restoreFocus() {
+    if (!buttonBar_)
+        return;
+    QWidget* target = context_->focusControl == 159 ? tabBar_ : nullptr;
+    for (StatusPane* candidate :
+         {buttonBar_, statusPane_, messagePane_, orderingPane_, errorPane_, consumablesPane_}) {
+        if (!target && candidate->isVisible())
+            target = candidate->controls().Find(context_->focusControl);
+    }
+    if (!target || !target->isVisible() || !target->isEnabled()) {
+        target = buttonBar_->controls().Find(Cmd::Close);
+        if (auto* close = qobject_cast<QPushButton*>(target))
+            close->setDefault(true);
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace tavo::statuswindow

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/ControlMap.h"
+#include "statuswindow/api/WKP8RSZ.h"
+
+#include <QWidget>
+
+namespace tavo::statuswindow {
+
+// One pane of the status window built from its template: a white child dialog that hands its buttons to its
+// procedure (StsDlgProc01 ... BtnDlgProc) through its own window handle.
+class StatusPane : public QWidget {
+    Q_OBJECT
+public:
+    StatusPane(int paneId, PswWindowProcedure procedure, void* mainWindow, QWidget* parent);
+    ~StatusPane() override;
+
+    int paneId() const { return paneId_; }
+    void* handle() const { return handle_; }
+    void* mainWindow() const { return mainWindow_; }
+    ui::ControlMap& controls() { return controls_; }
+    const ui::ControlMap& controls() const { return controls_; }
+    // The template's height in pixels for the font it was built with.
+    int templateHeight() const { return templateHeight_; }
+    void setTemplateHeight(int pixels) { templateHeight_ = pixels; }
+
+private:
+    int paneId_;
+    PswWindowProcedure procedure_;
+    void* mainWindow_;
+    void* handle_;
+    ui::ControlMap controls_;
+    int templateHeight_ = 0;
+};
+
+// The pane a window handle names, or null.
+StatusPane* paneOf(PswWindow window);
+
+} // namespace tavo::statuswindow

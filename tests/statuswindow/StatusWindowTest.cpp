@@ -1,0 +1,390 @@
+// The status window offscreen: pane switching by advice mode, placement and its persistence, the gauges,
+// the exported lifecycle with several windows, and the window following the simulated printer.
+#include "FakeManager.h"
+#include "platform/registry/Registry.h"
+#include "platform/spooler/FileSpooler.h"
+#include "statuswindow/api/WKP8RSZ.h"
+#include "statuswindow/interpret/TextSource.h"
+#include "statuswindow/res/art/StatusWindowArtwork.h"
+#include "statuswindow/window/StatusMainWindow.h"
+#include "support/PrinterSim.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tavo::statuswindow;
+
+namespace {
+
+int argc = 1;
+char name[] = "statuswindow_window_tests";
+char* argv[] = {name, nullptr};
+
+template <typename Predicate> bool waitFor(Predicate predicate, int milliseconds = 20000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+class WindowEnvironment : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QApplication::instance())
+            new QApplication(argc, argv); // lives for the process
+    }
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        qputenv("TAVO_REGISTRY_ROOT", folder.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
+    }
+    QTemporaryDir folder;
+};
+
+// A window on the in-process manager, so each test sets exactly the items it needs.
+class WindowTest : public WindowEnvironment {
+protected:
+    void SetUp() override {
+        WindowEnvironment::SetUp();
+        for (const StatusItemTemplate& item : statusItemTemplates()) {
+            const std::uint32_t size = item.size == VariableItemSize ? 4 : item.size;
+            fake.values[std::u16string(item.name)] = std::vector<std::uint8_t>(size, 0);
+        }
+        setDword(u"PrinterExtStatus", 7);
+        setDword(u"UserAuthority", 1);
+        setWords({0, 0, 1, 0, 0, 0});
+        fake.values[u"TonerRemain"] = {80, 80, 80, 80};
+        auto context = std::make_unique<StatusWindowContext>();
+        context->printerName = QStringLiteral("\\\\server\\Office P7315ex");
+        context->texts = StatusWindowTexts(1033);
+        context->launch = [this](const QString& program, const QStringList& arguments) {
+            launched.append(program);
+            launched.append(arguments);
+            return true;
+        };
+        window = std::make_unique<StatusMainWindow>(std::move(context));
+        StatusWindowContext& ctx = window->context();
+        ctx.status = std::make_unique<StatusController>(*window, fake.entryPoints(), window->handle(),
+                                                        ctx.printerName, QStringLiteral("anna"));
+        ctx.status->client().setPollingMutexPath(folder.filePath(QStringLiteral("lock")));
+        ASSERT_EQ(ctx.status->openSession(), 0u);
+        window->buildPanes();
+    }
+    void setDword(const char16_t* item, std::uint32_t value) {
+        fake.values[item] = tavo::test::dwordBytes(value);
+    }
+    void setWords(std::array<std::uint32_t, 6> words) {
+        std::vector<std::uint8_t> bytes;
+        for (std::uint32_t w : words) {
+            const auto b = tavo::test::dwordBytes(w);
+            bytes.insert(bytes.end(), b.begin(), b.end());
+        }
+        fake.values[u"CurrentStatus"] = bytes;
+    }
+    bool shown(int pane) const { return window->pane(pane)->isVisibleTo(window.get()); }
+    bool shown(int pane, int control) const {
+        return window->control(pane, control)->isVisibleTo(window.get());
+    }
+
+    tavo::test::FakeManager fake;
+    std::unique_ptr<StatusMainWindow> window;
+    QStringList launched;
+};
+
+TEST_F(WindowTest, AdviceModesChooseTheLowerPaneAndTonerGroupOrPicture) {
+    struct Case {
+        int mode;
+        int lowerPane;
+        bool picture;
+    };
+    window->show();
+    for (const Case c : {Case{0, 154, false}, Case{1, 154, false}, Case{2, 155, false}, Case{3, 156, true},
+                         Case{4, 156, true}, Case{5, 154, false}, Case{6, 156, true}}) {
+        window->context().adviceMode = -1;
+        window->setAdviceMode(c.mode);
+        for (int lower : {154, 155, 156})
+            EXPECT_EQ(shown(lower), lower == c.lowerPane) << "mode " << c.mode << " pane " << lower;
+        EXPECT_EQ(window->picture()->isVisibleTo(window.get()), c.picture) << c.mode;
+        EXPECT_EQ(shown(153, 203), !c.picture) << c.mode;
+        EXPECT_EQ(shown(155, 141), c.lowerPane == 155) << c.mode;
+        EXPECT_TRUE(shown(158, 303)) << c.mode;
+        // The window grows and shrinks with the lower pane, whose heights differ.
+        const int expected = window->pane(153)->height() + window->pane(c.lowerPane)->height() +
+                             window->pane(158)->height() + 57;
+        EXPECT_GT(window->height(), expected) << c.mode;
+        EXPECT_LT(window->height(), expected + 60) << c.mode;
+    }
+}
+
+TEST_F(WindowTest, TheConsumablesTabHidesTheStatusPanesAndViewPrintQueue) {
+    window->show();
+    window->selectTab(1);
+    EXPECT_TRUE(shown(157));
+    for (int pane : {153, 154, 155, 156})
+        EXPECT_FALSE(shown(pane)) << pane;
+    EXPECT_FALSE(shown(158, 303));
+    EXPECT_FALSE(window->control(158, 303)->isEnabled());
+    EXPECT_FALSE(window->picture()->isVisibleTo(window.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(fake.refreshRequests.size(), 1u); // a tab change asks for a refresh
+    window->selectTab(0);
+    EXPECT_TRUE(shown(158, 303));
+}
+
+TEST_F(WindowTest, AnErrorStatusShowsTheRemedyAndThePicture) {
+    setWords({0, 0, 0x8000, 0, 0, 0}); // cover open
+    setDword(u"ErrHWError", 77u << 16 | 300u);
+    window->show();
+    window->context().status->handleMessage(WmUser + 11);
+    window->context().status->handleMessage(WmUser + 26);
+    EXPECT_TRUE(shown(156));
+    EXPECT_TRUE(window->picture()->isVisibleTo(window.get()));
+    const auto* remedy = qobject_cast<QLabel*>(window->control(156, 211));
+    ASSERT_NE(remedy, nullptr);
+    EXPECT_FALSE(remedy->text().isEmpty());
+    const auto* status = qobject_cast<QLabel*>(window->control(153, 201));
+    EXPECT_FALSE(status->text().isEmpty());
+}
+
+TEST_F(WindowTest, ViewPrintQueueOpensTheQueuePageWithAnArgumentList) {
+    window->procedure(0x0111, 303, 0);
+    ASSERT_EQ(launched.size(), 2);
+    EXPECT_EQ(launched[0], QStringLiteral("xdg-open"));
+    EXPECT_TRUE(launched[1].startsWith(QStringLiteral("http://"))) << launched[1].toStdString();
+    EXPECT_TRUE(launched[1].contains(QStringLiteral("/printers/"))) << launched[1].toStdString();
+    EXPECT_FALSE(launched[1].contains(u' ')); // the name travels encoded, never through a shell
+}
+
+TEST_F(WindowTest, ThePositionIsSavedUnderThePrinterKeyWithCommasForBackslashes) {
+    window->show();
+    window->move(123, 77);
+    QApplication::processEvents();
+    const tavo::platform::Registry user(tavo::platform::RegistryHive::CurrentUser);
+    const QString key = QStringLiteral("Software\\Tavo\\Status Monitor\\,,server,Office P7315ex\\PSW");
+    const auto x = user.ReadDword(key, QStringLiteral("PSWPosX"));
+    const auto y = user.ReadDword(key, QStringLiteral("PSWPosY"));
+    ASSERT_TRUE(x.ok() && y.ok());
+    EXPECT_EQ(loadPosition(window->context().printerName).x, static_cast<int>(x.value));
+    EXPECT_EQ(static_cast<int>(y.value), window->frameGeometry().y());
+}
+
+TEST(WindowPlacementRule, ACaptionThatCanBeReachedStaysAndOneOffScreenComesBack) {
+    const QList<Monitor> one{{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)}};
+    const QList<Monitor> two{{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)},
+                             {QRect(1280, 0, 1024, 768), QRect(1280, 0, 1024, 740)}};
+    struct Case {
+        const char* name;
+        QRect frame;
+        QList<Monitor> monitors;
+        QPoint expected;
+    };
+    const std::vector<Case> cases{
+        {"inside", QRect(100, 100, 400, 500), one, QPoint(100, 100)},
+        {"partly off, caption visible", QRect(1100, 600, 400, 500), one, QPoint(1100, 600)},
+        {"right and below", QRect(1500, 900, 400, 500), one, QPoint(880, 270)},
+        {"left and above", QRect(-900, -700, 400, 500), one, QPoint(0, 0)},
+        {"on the second monitor", QRect(1500, 100, 400, 500), two, QPoint(1500, 100)},
+        {"beyond the second", QRect(2600, 100, 400, 500), two, QPoint(1904, 100)},
+        {"larger than the work area", QRect(-50, -40, 1400, 900), one, QPoint(0, 0)}, // left and top edges win
+    };
+    for (const Case& c : cases) {
+        const QRect caption = captionArea(c.frame, 4, 24, 72);
+        EXPECT_EQ(keepOnScreen(c.frame, caption, c.monitors).topLeft(), c.expected) << c.name;
+    }
+    EXPECT_EQ(printerPswKey(QStringLiteral("a\\b\\c")),
+              QStringLiteral("Software\\Tavo\\Status Monitor\\a,b,c\\PSW"));
+}
+
+TEST(TonerGauges, LevelsPickTheirPictures) {
+    struct Case {
+        GaugeColour colour;
+        int level;
+        int art;
+    };
+    for (const Case c : {Case{GaugeColour::Black, 100, 10111}, Case{GaugeColour::Black, 91, 10111},
+                         Case{GaugeColour::Black, 90, 10112}, Case{GaugeColour::Black, 11, 10119},
+                         Case{GaugeColour::Black, 10, 10120}, Case{GaugeColour::Black, 1, 10120},
+                         Case{GaugeColour::Black, 0, 10121}, Case{GaugeColour::Cyan, 55, 10135},
+                         Case{GaugeColour::Magenta, 0, 10161}, Case{GaugeColour::Yellow, 100, 10171},
+                         Case{GaugeColour::Yellow, 101, 10191}, Case{GaugeColour::Cyan, 255, 10191}}) {
+        EXPECT_EQ(tonerGaugeArtId(c.colour, c.level), c.art) << c.level;
+        EXPECT_TRUE(StatusWindowArtwork().Contains(c.art)) << c.art;
+    }
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+    for (const int id : StatusWindowArtwork().Ids()) {
+        EXPECT_FALSE(StatusWindowArtwork().Render(id, {}, 1.0).isNull()) << id;
+        EXPECT_FALSE(StatusWindowArtwork().Render(id, {}, 2.0).isNull()) << id;
+    }
+}
+
+// The exported lifecycle through InitializeStatusWindowEx against the simulated printer.
+class ExportedWindowTest : public WindowEnvironment {
+protected:
+    void SetUp() override {
+        WindowEnvironment::SetUp();
+        ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
+        tavo::platform::SpoolerFileContent content;
+        for (const QString& printer : printers)
+            content.printers.append({printer, QStringLiteral("IP_sim"), 0});
+        content.ports.append({QStringLiteral("IP_sim"),
+                              QStringLiteral("TCPMON.DLL"),
+                              {{QStringLiteral("IPAddress"), sim.address()}}});
+        const QString spooler = folder.filePath(QStringLiteral("spooler.json"));
+        ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spooler, content));
+        qputenv("TAVO_SPOOLER_FILE", spooler.toLocal8Bit());
+        qputenv("QVSRM_SNMP_PORT", QByteArray::number(sim.snmpPort()));
+        qputenv("QVSRM_POLL_MS", "200");
+        qputenv("QVSRM_SNMP_TIMEOUT_MS", "3000");
+        qputenv("QVSRM_SNMP_RETRIES", "0");
+        qputenv("TAVO_QVSRM_LIBRARY",
+                (qEnvironmentVariable("TAVO_BIN_DIR") + QStringLiteral("/libQVSRM.so")).toLocal8Bit());
+    }
+    void TearDown() override { qunsetenv("TAVO_QVSRM_LIBRARY"); }
+
+    PswWindow create(const QString& printer, int* result = nullptr) {
+        PswWindow window = nullptr;
+        PswWindowHandles handles{};
+        PswAccelerators accelerators = nullptr;
+        int32_t error = 0;
+        const int code = InitializeStatusWindowEx(printer.toLocal8Bit().constData(), 0, 1, &window, &handles,
+                                                  &accelerators, &error);
+        if (result)
+            *result = code;
+        EXPECT_EQ(code == 0, handles.statusWindow == window);
+        return window;
+    }
+    void screenshot(PswWindow window, const QString& file) {
+        const QString folderName = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+        if (folderName.isEmpty())
+            return;
+        QDir().mkpath(folderName);
+        StatusMainWindow::of(window)->grab().save(folderName + u'/' + file);
+    }
+
+    tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withSnmp()};
+    QStringList printers{QStringLiteral("Office P7315ex"), QStringLiteral("Lab P7315ex"),
+                         QStringLiteral("Hall P7315ex")};
+};
+
+TEST_F(ExportedWindowTest, BadCallsGetTheirResults) {
+    PswWindow window = nullptr;
+    PswWindowHandles handles{};
+    int32_t error = 0;
+    EXPECT_EQ(InitializeStatusWindowEx("Office P7315ex", 0, 0, &window, &handles, nullptr, &error), 1);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(InitializeStatusWindowEx("Office P7315ex", 0, 1, &window, nullptr, nullptr, &error), 0);
+    EXPECT_EQ(error, 2);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(InitializeStatusWindowEx(nullptr, 0, 1, &window, &handles, nullptr, &error), 1);
+    EXPECT_EQ(DisplayStatusWindow(nullptr, 1), 1);
+    EXPECT_EQ(CloseStatusWindow(nullptr, 1), 1);
+    EXPECT_EQ(DestroyStatusWindow(nullptr), 1);
+    int notAWindow = 0;
+    EXPECT_EQ(DestroyStatusWindow(reinterpret_cast<PswWindow>(&notAWindow)), 1);
+    PswModule module = nullptr;
+    const PswStatusDefinition* table = nullptr;
+    uint32_t count = 0;
+    uint32_t reserved = 7;
+    EXPECT_EQ(GetPSWStatusTable(&module, &table, &count, &reserved), 0);
+    EXPECT_EQ(count, 42u);
+    EXPECT_EQ(reserved, 0u);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[41].statusCode, 41u);
+
+    int result = -1;
+    PswWindow unknown = create(QStringLiteral("No such printer"), &result);
+    EXPECT_EQ(result, 16);
+    ASSERT_NE(unknown, nullptr); // delivered before the session failed
+    EXPECT_EQ(DestroyStatusWindow(unknown), 0);
+
+    const QString longName(300, u'x');
+    PswWindow tooLong = create(longName, &result);
+    EXPECT_EQ(result, 16);
+    EXPECT_EQ(DestroyStatusWindow(tooLong), 0);
+}
+
+TEST_F(ExportedWindowTest, EveryMissingEntryPointGivesItsResultThroughTheExport) {
+    const QString stubs = qEnvironmentVariable("TAVO_STUB_DIR");
+    std::vector<std::pair<QString, int>> cases{{QStringLiteral("/nonexistent/libQVSRM.so"), 1}};
+    for (int missing = 2; missing <= 11; ++missing)
+        cases.emplace_back(stubs + QStringLiteral("/libstub_qvsrm_%1.so").arg(missing), missing);
+    cases.emplace_back(stubs + QStringLiteral("/libstub_qvsrm_0.so"), 16);
+    for (const auto& [library, expected] : cases) {
+        qputenv("TAVO_QVSRM_LIBRARY", library.toLocal8Bit());
+        int result = -1;
+        PswWindow window = create(printers.front(), &result);
+        EXPECT_EQ(result, expected) << library.toStdString();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(DestroyStatusWindow(window), 0);
+    }
+}
+
+TEST_F(ExportedWindowTest, SeveralWindowsComeAndGoInAnyOrder) {
+    std::vector<PswWindow> windows;
+    for (const QString& printer : printers) {
+        int result = -1;
+        windows.push_back(create(printer, &result));
+        ASSERT_EQ(result, 0) << printer.toStdString();
+    }
+    EXPECT_EQ(DisplayStatusWindow(windows[1], PSW_SHOW_BY_USER_RECORDED), 0);
+    EXPECT_EQ(DestroyStatusWindow(windows[1]), 0);
+    EXPECT_EQ(DisplayStatusWindow(windows[1], PSW_SHOW_BY_USER), 1); // gone
+    int result = -1;
+    windows[1] = create(printers[1], &result);
+    ASSERT_EQ(result, 0);
+    for (const int index : {2, 0, 1})
+        EXPECT_EQ(DestroyStatusWindow(windows[static_cast<std::size_t>(index)]), 0);
+}
+
+TEST_F(ExportedWindowTest, TheWindowFollowsThePrinterWithinAPoll) {
+    const bool german = !qEnvironmentVariable("TAVO_SCREENSHOT_GERMAN").isEmpty();
+    if (german) {
+        tavo::platform::Registry machine(tavo::platform::RegistryHive::LocalMachine);
+        machine.WriteDword(QStringLiteral("Software\\Tavo\\Status Monitor"), QStringLiteral("LangID"), 1031);
+    }
+    const QString prefix = german ? QStringLiteral("de-") : QStringLiteral("en-");
+    int result = -1;
+    PswWindow window = create(printers.front(), &result);
+    ASSERT_EQ(result, 0);
+    StatusMainWindow* main = StatusMainWindow::of(window);
+    ASSERT_TRUE(waitFor([&] { return main->context().status->connection() == ConnectionState::Network; }));
+    ASSERT_TRUE(sim.command(QStringLiteral("printing Quarterly report.pdf")));
+    EXPECT_EQ(DisplayStatusWindow(window, PSW_SHOW_BY_USER), 0);
+    ASSERT_TRUE(waitFor([&] { return main->isVisible() && main->adviceMode() == 5; }));
+    ASSERT_TRUE(waitFor([&] {
+        return qobject_cast<QLabel*>(main->control(153, 202))->text() ==
+               QStringLiteral("Quarterly report.pdf");
+    }));
+    screenshot(window, prefix + QStringLiteral("status-ready.png"));
+    main->selectTab(1);
+    QApplication::processEvents();
+    screenshot(window, prefix + QStringLiteral("consumables.png"));
+    main->selectTab(0);
+
+    ASSERT_TRUE(sim.command(QStringLiteral("toner 60 35 0 8")));
+    EXPECT_TRUE(waitFor([&] { return main->adviceMode() == 2; })) << "an empty toner shows the ordering pane";
+    screenshot(window, prefix + QStringLiteral("status-toner-empty.png"));
+
+    ASSERT_TRUE(sim.command(QStringLiteral("hw-error 077-300")));
+    ASSERT_TRUE(sim.command(QStringLiteral("status-word 3 0x8000")));
+    ASSERT_TRUE(sim.command(QStringLiteral("cover 1 open")));
+    EXPECT_TRUE(waitFor([&] { return main->adviceMode() == 6; })) << "an error shows the remedy";
+    EXPECT_FALSE(qobject_cast<QLabel*>(main->control(156, 211))->text().isEmpty());
+    QApplication::processEvents();
+    screenshot(window, prefix + QStringLiteral("status-error.png"));
+
+    ASSERT_TRUE(sim.command(QStringLiteral("snmp off")));
+    EXPECT_TRUE(waitFor([&] { return !main->isVisible(); })) << "a lost printer closes the shown window";
+    EXPECT_EQ(DestroyStatusWindow(window), 0);
+}
+
+} // namespace
