@@ -59,7 +59,8 @@ TEST_F(PrinterSearchTest, UsbListHoldsPrintersThatGiveTheirSerialNumber) {
     PrinterSearch search(stop);
     int busy = 0;
     const UsbPrinterList list = search.SearchUsb(busy);
-    // USB002 answered without a serial number, USB003 is another model, USB004 is held, USB005 is gone.
+    // USB002 answered without a serial number, USB003 has no model, USB004 is held, USB005 is gone: only the
+    // held one counts as busy.
     EXPECT_EQ(list, (UsbPrinterList{{"USB001", Model, test::SimulatedSite::UsbSerial()}}));
     EXPECT_EQ(busy, 1);
     EXPECT_EQ(site.AttributesOf("Desk"), platform::PrinterAttributeEnableBidi) << "the queue is restored";

@@ -221,6 +221,19 @@ TEST(SelectPrinterDialogTest, HelpOpensTheFileOrSaysItIsMissing) {
     EXPECT_EQ(missing.messages, QList<int>({SelectText::CannotFindFile}));
 }
 
+TEST(SelectPrinterDialogTest, WithoutItsSearchingDialogTheWindowEndsAsCancelled) {
+    App();
+    SelectPrinterSetup setup;
+    setup.texts = Texts(LanguageEnglish);
+    setup.searchingTemplatePresent = false;
+    SelectPrinterDialog dialog(setup);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, SearchDeadlineMs));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.IsSearching());
+    EXPECT_FALSE(dialog.Choice().has_value());
+}
+
 class SelectPrinterSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -94,7 +94,7 @@ void SimulatedSite::StartUsb() {
     };
     usb_.push_back(Start(usb(), {"info IWADEVICE SERIALNUM " + UsbSerial()}));
     usb_.push_back(Start(usb(), {"info-body IWADEVICE SERVICETAG=7PX3K2Q\\nPRINTERTYPE=COLOR"}));
-    usb_.push_back(Start(usb(), {"model Other Laser 9"}));
+    usb_.push_back(Start(usb(), {"device-id MFG:Tavo;garbage"}));
     usb_.push_back(Start(usb(), {}));
     // One folder of devices as the Tool Box sees them: lpN is USB00(N+1); lp4 points at nothing.
     const QString devices = folder_.filePath("usb");

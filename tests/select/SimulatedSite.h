@@ -2,7 +2,7 @@
 
 // A small site of simulated printers for the selection window's tests: network printers on loopback addresses
 // (one of another model, one without MAC, one reachable over IPv4 and IPv6), USB devices (one with and one
-// without a serial number, one of another model, one held by another program, one gone) and a print spooler
+// without a serial number, one with a garbled device ID, one held by another program, one gone) and a spooler
 // with ports for them. The process environment points the Tool Box's search at all of it.
 #include "support/PrinterSim.h"
 
@@ -37,8 +37,8 @@ public:
     // An address in the same range where nothing answers.
     QString Silent() const;
 
-    // USB: USB001 has serial UsbSerial, USB002 answers without a serial, USB003 is another model, USB004 is
-    // held by another program, USB005 is gone.
+    // USB: USB001 has serial UsbSerial, USB002 answers without a serial, USB003 gives a device ID without a
+    // model, USB004 is held by another program, USB005 is gone.
     static QString UsbSerial() { return QStringLiteral("TVPSEL0001"); }
     // Holds USB004 open as another program would; Release lets it go.
     bool HoldBusyDevice();
