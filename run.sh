@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
 # Only the programs this script runs (and the SNMP library the Tool Box loads); ./test.sh builds the tests.
-cmake --build --preset default -j "$(nproc)" --target printersim toolbox-cli WKB8RSZ QVSNMP
+cmake --build --preset default -j "$(nproc)" --target printersim toolbox-cli WKB8RSZ QVSNMP statushost WKP8RSZ QVSRM
 
 bin="$PWD/build/default/bin"
 demo=$(mktemp -d -t tavo-demo.XXXXXX)
@@ -52,6 +52,8 @@ JSON
 export TAVO_SPOOLER_FILE="$demo/spooler.json" TAVO_REGISTRY_ROOT="$demo/registry" TAVO_USB_SIM_DIR="$demo/usb"
 export TAVO_INSTANCE_DIR="$demo/instances" TAVO_PJL_PORT="$pjl_port" QVSNMP_PORT="$snmp_port"
 export QVSNMP_DISCOVERY_HOSTS="$address"
+# The status manager polls the simulated printer's SNMP agent every 2 s.
+export QVSRM_SNMP_PORT="$snmp_port" QVSRM_POLL_MS=2000
 
 echo "== toolbox-cli against the simulated printer"
 "$bin/toolbox-cli" --target "$address" model || true
@@ -60,7 +62,9 @@ echo "== toolbox-cli against the simulated printer"
 
 queue="Tavo P7315ex Color Laser PCL6"
 if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
-    echo "== Tool Box on \"$queue\" (close its window to end the demo)"
+    echo "== Tool Box and status window on \"$queue\" (close the Tool Box to end the demo)"
+    "$bin/statushost" --show "$queue" &
+    pids+=($!)
     "$bin/WKB8RSZ" "/P:$queue"
     exit 0
 fi
@@ -72,6 +76,8 @@ Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+"$bin/statushost" --show "$queue" &
+pids+=($!)
 "$bin/WKB8RSZ" "/P:$queue" &
 toolbox=$!
 pids+=($toolbox)

@@ -71,8 +71,13 @@ int main(int argc, char* argv[]) {
         list->show();
     }
     if (parser.isSet(QStringLiteral("show"))) {
-        for (const HostedWindow& hosted : windows)
-            show(hosted.window);
+        // A window shows only once its printer's status is known: ask again after the first polls.
+        const auto showAll = [&windows, show] {
+            for (const HostedWindow& hosted : windows)
+                show(hosted.window);
+        };
+        showAll();
+        QTimer::singleShot(2500, &app, showAll);
     }
     if (parser.isSet(QStringLiteral("quit-after")))
         QTimer::singleShot(parser.value(QStringLiteral("quit-after")).toInt(), &app, &QCoreApplication::quit);

@@ -1,5 +1,7 @@
 #include "statuswindow/status/ManagerLibrary.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <dlfcn.h>
 
 namespace tavo::statuswindow {
@@ -10,11 +12,24 @@ template <typename Function> bool take(void* library, const char* name, Function
     return slot != nullptr;
 }
 
+// The folder of the library this code is in.
+QString ownFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&managerLibraryFileName), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
 } // namespace
 
+// The status manager installed beside this library, else whatever the loader finds by name (the loader's
+// own search cannot be relied on to use this library's run path: an interposed dlopen changes the caller).
 QString managerLibraryFileName() {
     const QString configured = qEnvironmentVariable("TAVO_QVSRM_LIBRARY");
-    return configured.isEmpty() ? QStringLiteral("libQVSRM.so") : configured;
+    if (!configured.isEmpty())
+        return configured;
+    const QString besideUs = ownFolder() + QStringLiteral("/libQVSRM.so");
+    return QFileInfo::exists(besideUs) ? besideUs : QStringLiteral("libQVSRM.so");
 }
 
 ManagerLibrary::~ManagerLibrary() {
