@@ -1,0 +1,184 @@
+// What the status window shows for printer states of the simulated printer, end to end: the simulator's
+// status objects, the status manager, the exported window and the interpretation. Set TAVO_SCREENSHOT_DIR
+// to keep a picture of each scenario.
+#include "platform/spooler/FileSpooler.h"
+#include "platform/ui/ControlMap.h"
+#include "statuswindow/api/WKP8RSZ.h"
+#include "statuswindow/res/art/StatusWindowArtwork.h"
+#include "statuswindow/window/StatusMainWindow.h"
+#include "support/PrinterSim.h"
+#include "tests/app/QtPrinting.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tavo::statuswindow;
+
+namespace {
+
+int argc = 1;
+char name[] = "interpret_window_tests";
+char* argv[] = {name, nullptr};
+
+template <typename Predicate> bool WaitFor(Predicate predicate, int milliseconds = 30000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+struct Expected {
+    int pane;
+    int control;
+    const char16_t* text; // the whole text, or its beginning when prefix is set; nullptr: check the icon
+    bool prefix = false;
+    StatusIcon icon = StatusIcon::None;
+};
+
+Expected Mark(int pane, int control, StatusIcon icon) {
+    return {pane, control, nullptr, false, icon};
+}
+
+struct Scenario {
+    const char* name;
+    std::vector<const char*> commands; // to the simulator, after the ready state
+    std::vector<Expected> shown;
+    int tab;                // 0 Status, 1 Consumables
+    const char* screenshot; // nullptr: none
+};
+
+const Scenario scenarios[] = {
+    {"cover open",
+     {"hw-error 077-300", "cover 1 open", "status-word 3 0x8000"},
+     {{153, 201, u"The Front Cover is open.\n077-300"}, {156, 211, u"Close the Front Cover."}},
+     0,
+     nullptr},
+    {"paper jam in a zone",
+     {"hw-error 050-122", "jam 0x1000000 0x10", "status-word 3 0x10000"},
+     {{153, 201, u"Paper jam.\n050-122"}, {156, 211, u"Pull out Tray 2 to remove the paper.\n", true}},
+     0,
+     "interpret-paper-jam.png"},
+    {"toner low on Cyan",
+     {"toner-state 0 3 0 0", "status-word 3 0x1"},
+     {{153, 201, u"Ready to print."},
+      {153, 441, u"Low"},
+      {157, 441, u"Low"},
+      Mark(157, 431, StatusIcon::Warning),
+      {157, 440, u"OK"},
+      Mark(157, 430, StatusIcon::Ok),
+      {154, 131, u"Your consumables are getting low."}},
+     1,
+     "interpret-toner-low-cyan.png"},
+    {"tray 2 open",
+     {"hw-error 024-947", "tray 2 open", "status-word 3 0x40000000"},
+     {{153, 201, u"Tray 2 is not set.\n024-947"},
+      {156, 211, u"Push in Tray 2."},
+      {157, 422, u"Tray Open"},
+      Mark(157, 412, StatusIcon::Warning)},
+     1,
+     nullptr},
+    {"unknown error code",
+     {"hw-error 032-005 0xabc", "status-word 2 0x80"},
+     {{153, 201, u"Printer error.\n032-005-0x00000ABC"},
+      {156, 211, u"Switch off the power of the printer, and then switch it on again.\n", true}},
+     0,
+     "interpret-unknown-error.png"},
+};
+
+class StatusWindowScenarios : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QApplication::instance())
+            new QApplication(argc, argv); // lives for the process
+    }
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        qputenv("TAVO_REGISTRY_ROOT", folder.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
+        ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
+        tavo::platform::SpoolerFileContent content;
+        content.printers.append({printer, QStringLiteral("IP_sim"), 0});
+        content.ports.append({QStringLiteral("IP_sim"),
+                              QStringLiteral("TCPMON.DLL"),
+                              {{QStringLiteral("IPAddress"), sim.address()}}});
+        const QString spooler = folder.filePath(QStringLiteral("spooler.json"));
+        ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spooler, content));
+        qputenv("TAVO_SPOOLER_FILE", spooler.toLocal8Bit());
+        qputenv("QVSRM_SNMP_PORT", QByteArray::number(sim.snmpPort()));
+        qputenv("QVSRM_POLL_MS", "200");
+        qputenv("QVSRM_SNMP_TIMEOUT_MS", "3000");
+        qputenv("QVSRM_SNMP_RETRIES", "0");
+        qputenv("TAVO_QVSRM_LIBRARY",
+                (qEnvironmentVariable("TAVO_BIN_DIR") + QStringLiteral("/libQVSRM.so")).toLocal8Bit());
+    }
+    void TearDown() override { qunsetenv("TAVO_QVSRM_LIBRARY"); }
+
+    QString TextOf(StatusMainWindow* window, int pane, int control) const {
+        const QWidget* widget = window->control(pane, control);
+        return widget ? tavo::ui::ControlTextOf(widget)
+                      : QStringLiteral("<no control %1 on pane %2>").arg(control).arg(pane);
+    }
+
+    void Screenshot(StatusMainWindow* window, const char* file) const {
+        const QString folderName = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+        if (folderName.isEmpty() || file == nullptr)
+            return;
+        QDir().mkpath(folderName);
+        QApplication::processEvents();
+        window->grab().save(folderName + u'/' + QString::fromLatin1(file));
+    }
+
+    QTemporaryDir folder;
+    tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withSnmp()};
+    QString printer = QStringLiteral("Office P7315ex");
+};
+
+TEST_F(StatusWindowScenarios, ShowTextRemedyAndConsumableRows) {
+    PswWindow handle = nullptr;
+    PswWindowHandles handles{};
+    PswAccelerators accelerators = nullptr;
+    int32_t error = 0;
+    ASSERT_EQ(InitializeStatusWindowEx(printer.toLocal8Bit().constData(), 0, 1, &handle, &handles,
+                                       &accelerators, &error),
+              0);
+    StatusMainWindow* window = StatusMainWindow::of(handle);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return window->context().status->connection() == ConnectionState::Network; }))
+        << "the window never saw the simulated printer";
+    EXPECT_EQ(DisplayStatusWindow(handle, PSW_SHOW_BY_USER), 0);
+
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        // Back to a ready printer with nothing open, jammed or worn.
+        for (const char* reset :
+             {"status-word 1 0", "status-word 2 0", "status-word 3 0x1", "hw-error 000-000", "jam 0 0",
+              "cover 1 closed", "tray 2 closed", "toner-state 0 0 0 0"})
+            ASSERT_TRUE(sim.command(QString::fromLatin1(reset))) << reset;
+        for (const char* command : scenario.commands)
+            ASSERT_TRUE(sim.command(QString::fromLatin1(command))) << command;
+        window->selectTab(scenario.tab);
+        for (const Expected& expected : scenario.shown) {
+            // An icon control is owner-drawn; its caption names the mark it draws.
+            const QString want = expected.text != nullptr
+                                     ? QString::fromUtf16(expected.text)
+                                     : StatusWindowArtwork().Description(static_cast<int>(expected.icon));
+            const bool seen = WaitFor([&] {
+                const QString shown = TextOf(window, expected.pane, expected.control);
+                return expected.prefix ? shown.startsWith(want) : shown == want;
+            });
+            EXPECT_TRUE(seen) << "pane " << expected.pane << " control " << expected.control << " shows \""
+                              << TextOf(window, expected.pane, expected.control).toStdString() << "\", not \""
+                              << want.toStdString() << "\"";
+        }
+        Screenshot(window, scenario.screenshot);
+    }
+    EXPECT_EQ(DestroyStatusWindow(handle), 0);
+}
+
+} // namespace
