@@ -65,6 +65,17 @@ int WaitReadable(int fd, milliseconds timeout) {
     }
 }
 
+// 1 writable (or failed, which the next send reports), 0 time-out, -1 error.
+int WaitWritable(int fd, milliseconds timeout) {
+    pollfd entry{fd, POLLOUT, 0};
+    for (;;) {
+        const int ready = ::poll(&entry, 1, static_cast<int>(timeout.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready < 0 ? -1 : ready;
+    }
+}
+
 // A connect that gives up after the time-out instead of the system's own SYN retries.
 bool ConnectWithin(int fd, const addrinfo& address, milliseconds timeout) {
     if (!SetBlocking(fd, false))
@@ -115,13 +126,13 @@ bool TcpPrinterPort::Connect(const QString& host) {
     if (fd < 0)
         return false;
     const bool ready = ConnectWithin(fd, first, TransportLimits::ConnectTimeout()) &&
-                       SetTimeout(fd, SO_RCVTIMEO, Timing::scaled(milliseconds{ReceiveTimeoutMs})) &&
-                       SetTimeout(fd, SO_SNDTIMEO, TransportLimits::SendStallTimeout());
+                       SetTimeout(fd, SO_RCVTIMEO, Timing::scaled(milliseconds{ReceiveTimeoutMs}));
     if (!ready) {
         ::close(fd);
         return false;
     }
     tracker_.Reset();
+    sendBroken_.store(false);
     socket_ = fd;
     return true;
 }
@@ -147,22 +158,44 @@ bool TcpPrinterPort::SendRaw(const QByteArray& bytes) {
     return sent;
 }
 
-// One send normally takes everything on a blocking socket; a short send must not silently lose the rest.
-// A send that moves nothing for the send time-out (a printer that stopped reading) fails.
+// Sends everything, however many calls that takes. A printer that stops reading may still take a few bytes
+// now and then as its buffers shift; that is not progress: the send fails when fewer than MinSendProgress
+// bytes went within the send time-out.
 bool TcpPrinterPort::SendAll(const QByteArray& bytes) {
-    if (socket_ < 0)
+    if (socket_ < 0 || sendBroken_.load())
         return false;
+    const milliseconds stall = TransportLimits::SendStallTimeout();
+    Clock::time_point progressAt = Clock::now();
+    qsizetype progressMark = 0;
     qsizetype offset = 0;
     while (offset < bytes.size()) {
         const ssize_t sent = ::send(socket_, bytes.constData() + offset,
-                                    static_cast<size_t>(bytes.size() - offset), MSG_NOSIGNAL);
+                                    static_cast<size_t>(bytes.size() - offset), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            offset += sent;
+            if (offset - progressMark >= MinSendProgress || offset == bytes.size()) {
+                progressMark = offset;
+                progressAt = Clock::now();
+            }
+            continue;
+        }
         if (sent < 0 && errno == EINTR)
             continue;
-        if (sent <= 0)
-            return false;
-        offset += sent;
+        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            return SendFailed(offset);
+        const auto left = std::chrono::ceil<milliseconds>(progressAt + stall - Clock::now());
+        if (left.count() <= 0 || WaitWritable(socket_, left) <= 0)
+            return SendFailed(offset);
     }
     return true;
+}
+
+// Part of a request or job went and the rest did not: whatever is sent next would land inside it, and a
+// printer that stopped reading would hold every later send (the keep-alive's too) for the whole time-out.
+bool TcpPrinterPort::SendFailed(qsizetype sentBytes) {
+    if (sentBytes > 0 || errno == EAGAIN || errno == EWOULDBLOCK)
+        sendBroken_.store(true);
+    return false;
 }
 
 bool TcpPrinterPort::GiveUp(int error, const QString& text) {

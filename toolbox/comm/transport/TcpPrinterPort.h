@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 namespace tavo::toolbox {
@@ -18,6 +19,8 @@ public:
     static constexpr int ReceiveTimeoutMs = 3000;
     static constexpr qsizetype ReadChunk = 4096;
     static constexpr qsizetype MaxHostBytes = 255;
+    // A send moves at least this much within the send time-out, or fails (a printer that stopped reading).
+    static constexpr qsizetype MinSendProgress = 64 * 1024;
 
     TcpPrinterPort() = default;
     ~TcpPrinterPort() { Disconnect(); }
@@ -52,10 +55,12 @@ public:
 
 private:
     bool SendAll(const QByteArray& bytes);
+    bool SendFailed(qsizetype sentBytes);
     bool GiveUp(int error, const QString& text);
 
     int lastError_ = 0;
     int socket_ = -1;
+    std::atomic<bool> sendBroken_{false}; // sends come from the worker and its keep-alive companion
     PjlExchange exchange_;
     ReplyTracker tracker_;
     bool lastReplyComplete_ = false;
