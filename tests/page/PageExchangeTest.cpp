@@ -46,7 +46,9 @@ protected:
 };
 
 TEST_F(Exchange, ReadingFillsThePageAndKeepsTheStatusLineInformed) {
+    context->startDelay = true; // the main window's one-shot: the first exchange starts late
     Read();
+    EXPECT_FALSE(context->startDelay) << "used up by the first exchange";
     EXPECT_EQ(page->readResult, 1);
     EXPECT_EQ(page->serviceTag, "7PX3K2Q");
     EXPECT_EQ(page->language, "ENGLISH");
@@ -66,6 +68,8 @@ TEST_F(Exchange, ReadingFillsThePageAndKeepsTheStatusLineInformed) {
     };
     EXPECT_EQ(pane->messages, expected);
     EXPECT_TRUE(boxes.empty());
+    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
+        mainWindow->grab().save(folder + QStringLiteral("/test-page-read.png"));
 }
 
 TEST_F(Exchange, ApplyWritesOnlyWhatChanged) {

@@ -107,7 +107,7 @@ bool PageBase::Create(int templateId, QWidget* parent, PrinterContext* context) 
     content->move(0, 0);
     content->show();
     ConnectApplyButtons();
-    if (!dialog->controls.empty() || dialog->titleTextId != 0)
+    if (dialog->titleTextId != 0)
         setAccessibleName(ui::WithoutMnemonic(Text(dialog->titleTextId)));
     InitPage();
     return true;

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace tavo::toolbox {
 
@@ -23,8 +25,10 @@ PrinterContext::~PrinterContext() {
             continue;
         exchange->Orphan();
         // Orphaned, the worker asks no window for anything; its own bounds end it.
-        while (!exchange->request.IsFinished())
+        while (!exchange->request.IsFinished()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         exchange->Join();
     }
 }
