@@ -1,8 +1,7 @@
 // Overhead of one network read of "@PJL INFO IWADEVICE" (connect, send, receive, parse) and of one SNMP
-// device-ID GET, side by side against the simulated printer. The reply of a network read ends only after
-// the protocol's 3 s of silence; it is shortened through the time scale and subtracted, so the figure is
-// the transport's own cost.
-#include "platform/Timing.h"
+// device-ID GET, side by side against the simulated printer. A query's read ends at the reply's final form
+// feed, so the time is the transport's own cost up to that byte; a read that ended any other way (by the
+// silence) is an error here, not a figure.
 #include "support/PrinterSim.h"
 #include "toolbox/comm/transport/TcpPrinterPort.h"
 
@@ -30,19 +29,16 @@ void BM_NetworkDeviceRead(benchmark::State& state) {
         state.SkipWithError(sim.error().toStdString().c_str());
         return;
     }
-    tavo::Timing::setScale(0.05); // 150 ms of silence: well above the printer's answer time under load
-    const auto silence =
-        tavo::Timing::scaled(std::chrono::milliseconds{tavo::toolbox::TcpPrinterPort::ReceiveTimeoutMs});
     for (auto _ : state) {
         const auto start = Clock::now();
         tavo::toolbox::TcpPrinterPort port;
         const bool ok = port.Connect(sim.address()) &&
                         port.SendCommand(QStringLiteral("@PJL INFO IWADEVICE\r\n")) && port.Receive() &&
-                        port.Exchange().Items().size() == 1;
+                        port.LastReplyWasComplete() && port.Exchange().Items().size() == 1;
+        const auto elapsed = Clock::now() - start;
         port.Disconnect();
-        const auto elapsed = Clock::now() - start - silence;
         if (!ok) {
-            state.SkipWithError("the network read failed");
+            state.SkipWithError("the network read failed or did not end at its form feed");
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
