@@ -4,17 +4,19 @@
 
 namespace tavo::statuswindow {
 
-StatusInterpretation InterpretStatus(const StatusSnapshot& snapshot, const TextSource& texts) {
+StatusInterpretation InterpretStatus(const StatusSnapshot& snapshot, const TextSource& texts,
+                                     DrumAttentionRule lastDrumRule) {
     StatusInterpretation result;
     const TonerFlags toner = ComputeTonerFlags(snapshot.tonerRemain, snapshot.tonerState);
     result.flags.tonerLevels = toner.levels;
     result.flags.tonerColour = toner.colour;
-    result.flags.drumAttention = DrumAttentionFromRemain(snapshot.drumRemain);
 
     result.toners = TonerDisplay(snapshot.tonerState);
     result.flags.tonerAttention = result.toners.attention;
     result.drums = DrumDisplay(snapshot.drumState);
-    result.flags.drumAttention = result.drums.attention;
+    result.flags.drumAttention = lastDrumRule == DrumAttentionRule::RemainingLife
+                                     ? DrumAttentionFromRemain(snapshot.drumRemain)
+                                     : result.drums.attention;
     result.wasteToner = WasteTonerStateDisplay(snapshot.wasteToner);
     result.flags.consumablesAttention = result.wasteToner.attention;
     result.trays = TrayDisplay(snapshot.trays);
@@ -28,9 +30,9 @@ StatusInterpretation InterpretStatus(const StatusSnapshot& snapshot, const TextS
     return result;
 }
 
-StatusInterpretation InterpretStatus(const StatusItemBytes& items, bool userHasJobs,
-                                     const TextSource& texts) {
-    return InterpretStatus(DecodeStatusItems(items, userHasJobs), texts);
+StatusInterpretation InterpretStatus(const StatusItemBytes& items, bool userHasJobs, const TextSource& texts,
+                                     DrumAttentionRule lastDrumRule) {
+    return InterpretStatus(DecodeStatusItems(items, userHasJobs), texts, lastDrumRule);
 }
 
 } // namespace tavo::statuswindow

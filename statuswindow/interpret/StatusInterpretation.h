@@ -23,9 +23,17 @@ struct StatusInterpretation {
     QString advice;
 };
 
+// The drum attention flag has two writers, and the one that ran last holds: the drum display (after an
+// ErrSupplies2 change, and when a window starts) or the drum flags from the remaining life (after a
+// DrumRemain change).
+enum class DrumAttentionRule { DrumDisplay, RemainingLife };
+
 // Runs the rules in the order a new window runs them: toner and drum flags, the toner, drum, waste toner and
-// tray displays, then the status code, its text and the advice line.
-StatusInterpretation InterpretStatus(const StatusSnapshot& snapshot, const TextSource& texts);
-StatusInterpretation InterpretStatus(const StatusItemBytes& items, bool userHasJobs, const TextSource& texts);
+// tray displays, then the status code, its text and the advice line. lastDrumRule says which drum rule ran
+// last, so a window that re-interprets after each change keeps the flag its last change set.
+StatusInterpretation InterpretStatus(const StatusSnapshot& snapshot, const TextSource& texts,
+                                     DrumAttentionRule lastDrumRule = DrumAttentionRule::DrumDisplay);
+StatusInterpretation InterpretStatus(const StatusItemBytes& items, bool userHasJobs, const TextSource& texts,
+                                     DrumAttentionRule lastDrumRule = DrumAttentionRule::DrumDisplay);
 
 } // namespace tavo::statuswindow

@@ -137,16 +137,37 @@ TEST(InterpretScenario, ShowsTextRemedyAndAdvice) {
     }
 }
 
-// The drum display runs after the drum flags, so its verdict holds: a drum at 5 % whose state reads OK
-// leaves no attention, a drum whose state asks for it does.
-TEST(InterpretStatus, DrumDisplayHasTheLastWord) {
-    StatusSnapshot snapshot;
-    snapshot.tonerRemain = {50, 50, 50, 50};
-    snapshot.drumRemain = {5, 50, 50, 50};
-    EXPECT_FALSE(InterpretStatus(snapshot, English()).flags.drumAttention);
-    snapshot.drumRemain = {50, 50, 50, 50};
-    snapshot.drumState = {0, 0, 0, 3};
-    EXPECT_TRUE(InterpretStatus(snapshot, English()).flags.drumAttention);
+// The drum attention flag follows whichever drum rule ran last: the display by state, or the remaining life.
+TEST(InterpretStatus, DrumAttentionFollowsTheRuleThatRanLast) {
+    const struct {
+        const char* name;
+        ColourBytes remain, state;
+        DrumAttentionRule last;
+        bool attention;
+    } cases[] = {
+        {"display: 5 % left but the state reads OK",
+         {5, 50, 50, 50},
+         {0, 0, 0, 0},
+         DrumAttentionRule::DrumDisplay,
+         false},
+        {"display: Black life almost reached",
+         {50, 50, 50, 50},
+         {0, 0, 0, 3},
+         DrumAttentionRule::DrumDisplay,
+         true},
+        {"remaining life 5", {5, 50, 50, 50}, {0, 0, 0, 0}, DrumAttentionRule::RemainingLife, true},
+        {"remaining life 6", {6, 50, 50, 50}, {0, 0, 0, 3}, DrumAttentionRule::RemainingLife, false},
+    };
+    for (const auto& c : cases) {
+        StatusSnapshot snapshot;
+        snapshot.words[2] = 0x1; // ready
+        snapshot.tonerRemain = {50, 50, 50, 50};
+        snapshot.drumRemain = c.remain;
+        snapshot.drumState = c.state;
+        const StatusInterpretation result = InterpretStatus(snapshot, English(), c.last);
+        EXPECT_EQ(result.flags.drumAttention, c.attention) << c.name;
+        EXPECT_EQ(result.advice.isEmpty(), !c.attention) << c.name << ": the advice line follows the flag";
+    }
 }
 
 } // namespace
