@@ -1,6 +1,6 @@
 // A broken or hostile printer never holds a job: each fault the simulated printer plays ends the job, through
-// the real worker, with its result code. The protocol's waits are scaled down; the bounds stay at their
-// floor (1 s), so every job here ends within seconds.
+// the real worker, with its result code. The protocol's waits are scaled down and the bounds set to their
+// 1 s floor, so every job here ends within seconds.
 #include "platform/Timing.h"
 #include "support/PrinterSim.h"
 #include "toolbox/comm/transport/PrinterConnection.h"
@@ -50,14 +50,21 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
 
 class FaultBoundsTest : public testing::TestWithParam<FaultCase> {
 protected:
+    // The silence (600 ms) and the USB reply's six empty reads (600 ms) stay far above the drip's 5 ms even
+    // when a busy machine stalls the printer, so a drip is never mistaken for a printer that went quiet; the
+    // bounds sit at their 1 s floor.
     void SetUp() override {
-        Timing::setScale(0.01);
-        qputenv("TAVO_USB_READ_TIMEOUT_MS", "10");
+        Timing::setScale(0.2);
+        qputenv("TAVO_USB_READ_TIMEOUT_MS", "100");
         qunsetenv("TAVO_PJL_PORT"); // the simulated printer's own 9100
+        qputenv("TAVO_REPLY_DEADLINE_MS", "3000");
+        qputenv("TAVO_SEND_TIMEOUT_MS", "3000");
+    }
+    void TearDown() override {
+        Timing::setScale(1.0);
         qunsetenv("TAVO_REPLY_DEADLINE_MS");
         qunsetenv("TAVO_SEND_TIMEOUT_MS");
     }
-    void TearDown() override { Timing::setScale(1.0); }
 };
 
 TEST_P(FaultBoundsTest, JobEndsWithItsResult) {
