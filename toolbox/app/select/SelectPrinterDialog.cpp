@@ -30,16 +30,32 @@ namespace Id = SelectControl;
 
 constexpr int ConnectionIconSize = 48;
 
+// Replaces the rows in one step, so that a long list costs the window's thread one layout, not one per row.
 void FillRows(QTreeWidget* list, const QList<QStringList>& rows) {
+    list->setUpdatesEnabled(false);
     list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
     for (const QStringList& row : rows) {
         auto* item = new QTreeWidgetItem(row);
         for (int column = 0; column < row.size(); ++column)
             item->setToolTip(column, row[column]);
-        list->addTopLevelItem(item);
+        items.append(item);
     }
-    if (list->topLevelItemCount() > 0)
-        list->setCurrentItem(list->topLevelItem(0));
+    list->addTopLevelItems(items);
+    if (!items.isEmpty())
+        list->setCurrentItem(items.first());
+    list->setUpdatesEnabled(true);
+}
+
+// The width a column's header and values need: the widest text plus the cell's own margins.
+int NeededWidth(const QTreeWidget* list, int column) {
+    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    int widest = 0;
+    const QFontMetrics metrics = list->fontMetrics();
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(list->topLevelItem(row)->text(column)));
+    return std::max(list->header()->sectionSizeHint(column), widest + margin);
 }
 
 // Columns of equal width over the list's client area, the first one leaving room for a vertical scroll bar.
@@ -51,12 +67,11 @@ void SizeColumns(QTreeWidget* list) {
         return;
     const int client = list->width() - 2 * list->frameWidth();
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    const QAbstractItemView* view = list;
     QList<int> widths;
     QList<int> needed;
     for (int column = 0; column < columns; ++column) {
         widths << client / columns - (column == 0 ? scrollBar : 0);
-        needed << std::max(list->header()->sectionSizeHint(column), view->sizeHintForColumn(column));
+        needed << NeededWidth(list, column);
     }
     int deficit = 0;
     int surplus = 0;
