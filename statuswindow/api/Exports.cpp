@@ -3,7 +3,6 @@
 #include "platform/spooler/Spooler.h"
 #include "statuswindow/api/WKP8RSZ.h"
 #include "statuswindow/interpret/PswStatusDefinition.h"
-#include "statuswindow/interpret/StatusCode.h"
 #include "statuswindow/window/StatusMainWindow.h"
 #include "statuswindow/window/StatusWindowSettings.h"
 
@@ -37,10 +36,6 @@ QString printerNameFrom(const char* name) {
 
 bool onGuiThread() {
     return QApplication::instance() && QThread::currentThread() == QApplication::instance()->thread();
-}
-
-int statusCodeRule(const std::array<std::uint32_t, 6>& words, bool userHasJobs) {
-    return SelectStatusCode(words, userHasJobs);
 }
 
 } // namespace
@@ -87,7 +82,7 @@ int InitializeStatusWindowEx(const char* printerName, uintptr_t, int32_t enable,
     if (const int bound = ctx.library->bind(managerLibraryFileName()); bound != 0)
         return bound;
     ctx.status = std::make_unique<StatusController>(*window, ctx.library->entryPoints(), window->handle(),
-                                                    name, user, statusCodeRule);
+                                                    name, user, interpretedStatusCode);
     if (const std::uint32_t opened = ctx.status->openSession(); opened != 0)
         return static_cast<int>(opened);
 

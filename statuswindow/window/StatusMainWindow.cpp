@@ -4,6 +4,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "statuswindow/interpret/PaneUpdates.h"
 #include "statuswindow/interpret/PswStatusDefinition.h"
+#include "statuswindow/interpret/StatusCode.h"
 #include "statuswindow/interpret/StatusText.h"
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 #include "statuswindow/window/PaneTemplates.h"
@@ -47,6 +48,10 @@ ItemBytes bytesOf(const StatusItemTable& items, Item item) {
 }
 
 } // namespace
+
+int interpretedStatusCode(const std::array<std::uint32_t, 6>& words, bool userHasJobs) {
+    return SelectStatusCode(words, userHasJobs);
+}
 
 StatusMainWindow::StatusMainWindow(std::unique_ptr<StatusWindowContext> context)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -499,11 +504,15 @@ void StatusMainWindow::display(int mode) {
         return;
     } else {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect frame(QPoint(0, 0), frameGeometry().size());
-        const QRect corner = bottomRightOf(frame, screen ? screen->availableGeometry() : frame);
-        context_->position = {corner.x(), corner.y()};
-        move(corner.topLeft());
+        const auto placeInCorner = [this, screen] {
+            const QRect frame = frameGeometry();
+            const QRect corner = bottomRightOf(frame, screen ? screen->availableGeometry() : frame);
+            context_->position = {corner.x(), corner.y()};
+            move(corner.topLeft());
+        };
+        placeInCorner();
         showNormal();
+        placeInCorner(); // the frame is known only once shown
         keepOnScreen();
     }
     raise();

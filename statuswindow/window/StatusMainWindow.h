@@ -23,6 +23,9 @@ namespace tavo::statuswindow {
 
 class StatusMainWindow;
 
+// The status code rule of the interpretation, for the window's StatusController.
+int interpretedStatusCode(const std::array<std::uint32_t, 6>& words, bool userHasJobs);
+
 // Everything one status window knows. Owned by its window and freed with it.
 struct StatusWindowContext {
     QString printerName;

@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -72,8 +73,9 @@ protected:
         };
         window = std::make_unique<StatusMainWindow>(std::move(context));
         StatusWindowContext& ctx = window->context();
-        ctx.status = std::make_unique<StatusController>(*window, fake.entryPoints(), window->handle(),
-                                                        ctx.printerName, QStringLiteral("anna"));
+        ctx.status =
+            std::make_unique<StatusController>(*window, fake.entryPoints(), window->handle(), ctx.printerName,
+                                               QStringLiteral("anna"), interpretedStatusCode);
         ctx.status->client().setPollingMutexPath(folder.filePath(QStringLiteral("lock")));
         ASSERT_EQ(ctx.status->openSession(), 0u);
         window->buildPanes();
@@ -176,6 +178,65 @@ TEST_F(WindowTest, ThePositionIsSavedUnderThePrinterKeyWithCommasForBackslashes)
     EXPECT_EQ(static_cast<int>(y.value), window->frameGeometry().y());
 }
 
+TEST_F(WindowTest, ClosingAPopUpSuppressesFurtherPopUpsAndAUserOpenedWindowLeavesThemAlone) {
+    const auto handle = static_cast<PswWindow>(window->handle());
+    StatusController& status = *window->context().status;
+    struct Case {
+        int showMode;
+        int closeByUser;
+        std::uint32_t suppression;
+    };
+    for (const Case c :
+         {Case{PSW_SHOW_POPUP, 1, 3}, Case{PSW_SHOW_POPUP, 0, 0}, Case{PSW_SHOW_BY_USER, 1, 5}}) {
+        status.suppression = 5;
+        ASSERT_EQ(DisplayStatusWindow(handle, c.showMode), 0);
+        ASSERT_TRUE(window->isVisible()) << c.showMode;
+        EXPECT_EQ(CloseStatusWindow(handle, c.closeByUser), 0);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(status.suppression, c.suppression) << c.showMode << " " << c.closeByUser;
+    }
+}
+
+TEST_F(WindowTest, AnAutomaticCloseLeavesAWindowWhoseStatusComesThroughTheOtherLink) {
+    const auto handle = static_cast<PswWindow>(window->handle());
+    ASSERT_EQ(DisplayStatusWindow(handle, PSW_SHOW_BY_USER), 0);
+    setDword(u"PrinterExtStatus", 0);
+    setDword(u"DualLM", 1);
+    EXPECT_EQ(CloseStatusWindow(handle, 0), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(CloseStatusWindow(handle, 1), 0);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowTest, AUserWithoutAuthorityNeverSeesTheWindow) {
+    setDword(u"UserAuthority", 0);
+    EXPECT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
+    EXPECT_FALSE(window->isVisible());
+    QApplication::processEvents(); // the posted authority change closes it again if it were open
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowTest, APopUpGoesToTheBottomRightCornerOfTheWorkArea) {
+    ASSERT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_POPUP), 0);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->frameGeometry().bottomRight(), work.bottomRight());
+    EXPECT_EQ(window->tabBar()->currentIndex(), 0);
+}
+
+TEST_F(WindowTest, TheFocusedControlIsRememberedAndHidingFallsBackToClose) {
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QWidget* refresh = window->control(158, 301);
+    refresh->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(window->context().focusControl, 301);
+    window->control(157, 135)->setFocus(); // not on a shown pane: no change
+    EXPECT_EQ(window->context().focusControl, 301);
+    CloseStatusWindow(static_cast<PswWindow>(window->handle()), 1);
+    EXPECT_EQ(window->context().focusControl, 8);
+}
+
 TEST(WindowPlacementRule, ACaptionThatCanBeReachedStaysAndOneOffScreenComesBack) {
     const QList<Monitor> one{{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)}};
     const QList<Monitor> two{{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)},
@@ -193,7 +254,8 @@ TEST(WindowPlacementRule, ACaptionThatCanBeReachedStaysAndOneOffScreenComesBack)
         {"left and above", QRect(-900, -700, 400, 500), one, QPoint(0, 0)},
         {"on the second monitor", QRect(1500, 100, 400, 500), two, QPoint(1500, 100)},
         {"beyond the second", QRect(2600, 100, 400, 500), two, QPoint(1904, 100)},
-        {"larger than the work area", QRect(-50, -40, 1400, 900), one, QPoint(0, 0)}, // left and top edges win
+        {"larger than the work area", QRect(-50, -40, 1400, 900), one,
+         QPoint(0, 0)}, // left and top edges win
     };
     for (const Case& c : cases) {
         const QRect caption = captionArea(c.frame, 4, 24, 72);
