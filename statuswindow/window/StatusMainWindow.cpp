@@ -6,7 +6,9 @@
 #include "statuswindow/interpret/PswStatusDefinition.h"
 #include "statuswindow/interpret/StatusCode.h"
 #include "statuswindow/interpret/StatusText.h"
+#include "statuswindow/picture/PrinterPicture.h"
 #include "statuswindow/res/art/StatusWindowArtwork.h"
+#include "statuswindow/res/art/picture/PictureArtwork.h"
 #include "statuswindow/window/PaneTemplates.h"
 #include "statuswindow/window/StatusWindowSettings.h"
 #include "statuswindow/window/WindowMessageIds.h"
@@ -420,18 +422,23 @@ void StatusMainWindow::paintGauge(QPainter& painter, int controlIndex) {
 }
 
 void StatusMainWindow::paintPicture(QPainter& painter) {
-    const ui::ArtworkSet& art = StatusWindowArtwork();
-    ui::DrawBitmapResource(painter, art, ArtId::PrinterBase, 30, 30);
-    bool twoTrays = false;
-    for (const TrayRow& tray : context_->interpretation.trays)
-        twoTrays = twoTrays || (tray.trayId == 2 && tray.textId != 1572);
-    if (twoTrays)
-        ui::DrawBitmapResource(painter, art, ArtId::PrinterTray2, 30, 102);
-    const StatusIcon mark =
-        context_->interpretation.status.remedy.isEmpty() ? StatusIcon::Information : StatusIcon::Error;
-    painter.drawPixmap(QPoint(176, 20),
-                       art.Render(mark == StatusIcon::Error ? ArtId::Error32 : ArtId::Question32,
-                                  QSize(32, 32), painter.device()->devicePixelRatioF()));
+    if (!context_->status)
+        return;
+    const StatusItemTable& items = context_->status->items();
+    PictureItems picture;
+    picture.coverOpen = items.dword(Item::ErrCoverOpen);
+    picture.paperJam = items.dword(Item::ErrPaperJam);
+    picture.jamZone = items.dword(Item::ErrJamZone);
+    picture.paperTray = items.word16(Item::ErrNoPaper2, 0);
+    picture.currentFeeder = items.dword(Item::CurrentFeeder);
+    picture.trays = DecodeTrayList(bytesOf(items, Item::PrinterBinConfig));
+    picture.tonerStates = DecodeColourBytes(bytesOf(items, Item::ErrSupplies));
+    picture.drumStates = DecodeColourBytes(bytesOf(items, Item::ErrSupplies2));
+    picture.periodicChange = items.dword(Item::ErrPeriodicChange);
+    picture.wasteToner = items.byte(Item::ErrConsumables, 0);
+    const PictureConfiguration configuration =
+        ComputePictureConfiguration(picture.trays, DecodeOptionList(bytesOf(items, Item::PrinterOptConfig)));
+    PaintPrinterPicture(painter, ComposePicture(context_->interpretation.statusCode, picture, configuration));
 }
 
 void StatusMainWindow::repaintPicture() {

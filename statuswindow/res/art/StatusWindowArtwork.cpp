@@ -24,8 +24,6 @@ std::vector<ui::ArtworkEntry> entries() {
         {ArtId::BannerLeft, svg(QStringLiteral("banner-left")), {220, 57}, QStringLiteral("Tavo"), {}},
         {ArtId::BannerFill, svg(QStringLiteral("banner-fill")), {16, 57}, QStringLiteral("Banner"), {}},
         {ArtId::BannerRight, svg(QStringLiteral("banner-right")), {654, 57}, QStringLiteral("Banner"), {}},
-        {ArtId::PrinterBase, svg(QStringLiteral("printer-base")), {165, 75}, QStringLiteral("Printer"), {}},
-        {ArtId::PrinterTray2, svg(QStringLiteral("printer-tray2")), {165, 30}, QStringLiteral("Tray 2"), {}},
         {ArtId::GaugeUnknown, svg(QStringLiteral("gauge-unknown")), {28, 44}, QStringLiteral("Unknown"), {}},
         {ArtId::AppIcon, svg(QStringLiteral("app-icon")), {32, 32}, QStringLiteral("Printer status"), {}},
         {ArtId::Warning32, svg(QStringLiteral("mark-warning")), {32, 32}, QStringLiteral("Warning"), {}},
