@@ -1,6 +1,5 @@
 #include "toolbox/app/DesktopWindows.h"
 
-#include "toolbox/app/MainWindowShell.h"
 #include "toolbox/app/MessageBoxes.h"
 #include "toolbox/app/ModalRun.h"
 #include "toolbox/app/ToolBoxApp.h"
@@ -56,8 +55,8 @@ std::optional<PrinterChoice> DesktopWindows::RunSelectPrinter(ToolBoxApp& app) {
 }
 
 void DesktopWindows::RunMainWindow(ToolBoxApp& app, const PrinterChoice& choice) {
-    MainWindowShell window(app, choice);
-    RunModal(window);
+    if (runMainWindow_)
+        runMainWindow_(app, choice);
 }
 
 bool DesktopWindows::BringWindowForward(const QString& windowClass, const QString& title) {

@@ -8,6 +8,9 @@ namespace tavo::toolbox {
 // The start-up on this machine: its registry, string tables, print spooler and desktop.
 class SystemStartupServices : public StartupServices {
 public:
+    explicit SystemStartupServices(MainWindowRunner runMainWindow = {})
+        : windows_(std::move(runMainWindow)) {}
+
     ResourceLanguage Language() const override;
     QString ProgramFolder() const override;
     QString InstanceFolder() const override;

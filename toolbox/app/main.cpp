@@ -3,6 +3,7 @@
 #include "toolbox/app/ShutdownSignals.h"
 #include "toolbox/app/SystemStartupServices.h"
 #include "toolbox/app/ToolBoxApp.h"
+#include "toolbox/ui/main/MainWindowRun.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -25,7 +26,7 @@ int main(int argc, char* argv[]) {
     // end the application before the shutdown has run.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    SystemStartupServices services;
+    SystemStartupServices services(RunToolBoxMainWindow);
     ToolBoxApp app(services);
     const ShutdownSignals shutdownSignals([&app] { app.RequestQuit(); });
     return app.Run(QApplication::arguments().mid(1));

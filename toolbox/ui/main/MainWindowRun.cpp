@@ -1,0 +1,30 @@
+#include "toolbox/ui/main/MainWindowRun.h"
+
+#include "toolbox/app/ModalRun.h"
+#include "toolbox/app/StartupLog.h"
+#include "toolbox/app/ToolBoxApp.h"
+#include "toolbox/ui/main/MainWindow.h"
+
+namespace tavo::toolbox {
+
+void RunToolBoxMainWindow(ToolBoxApp& app, const PrinterChoice& choice) {
+    MainWindowSetup setup;
+    setup.resources = PageResources::ForLanguage(app.Language().Language());
+    if (!qEnvironmentVariableIsEmpty("TAVO_MESSAGE_LOG")) {
+        setup.resources.messageBox = [](QWidget*, int textId, int, QMessageBox::Icon,
+                                        QMessageBox::StandardButtons) {
+            AppendLogLine("TAVO_MESSAGE_LOG", QString::number(textId));
+            return QMessageBox::Ok;
+        };
+    }
+    setup.helpFilePath = app.HelpFilePath();
+    setup.instanceTitle = app.InstanceTitle();
+    setup.queuesSwitched = app.QueuesSwitched() > 0;
+    setup.setKeyboardTarget = [&app](QWidget* window) { app.SetKeyboardTarget(window); };
+    MainWindow window(std::move(setup), choice.target, choice.type);
+    if (!window.Valid())
+        return;
+    RunModal(window);
+}
+
+} // namespace tavo::toolbox

@@ -1,0 +1,56 @@
+#include "toolbox/ui/main/PrinterStatusReader.h"
+
+#include "toolbox/comm/pjl/DeviceIdField.h"
+#include "toolbox/comm/transport/PrinterConnection.h"
+#include "toolbox/ui/main/PrinterStatusTexts.h"
+
+namespace tavo::toolbox {
+
+namespace {
+
+bool Connect(PrinterConnection& connection, const QString& target, int connectionType) {
+    if (connectionType == PrinterConnection::TypeUsb)
+        return connection.Open(target, connectionType);
+    connection.SetTarget(target, connectionType);
+    return true;
+}
+
+int StatusFromDevice(PrinterConnection& connection, int failureText) {
+    const std::optional<QString> model = connection.GetModel();
+    if (!model)
+        return failureText;
+    if (model->trimmed().compare(SupportedModel, Qt::CaseInsensitive) != 0)
+        return StatusText::NotSupported;
+    const std::optional<QString> status = connection.GetStatus();
+    if (!status)
+        return failureText;
+    const std::optional<quint32> code = StatusCodeFromField(*status);
+    return code ? StatusTextFor(*code) : failureText;
+}
+
+} // namespace
+
+int ReadPrinterStatus(PrinterConnection& connection, const QString& target, int connectionType,
+                      const std::atomic<bool>& cancelled,
+                      const std::function<void(int textId)>& showInterim) {
+    const bool usb = connectionType == PrinterConnection::TypeUsb;
+    const int failureText = usb ? StatusText::PowerOff : StatusText::Unknown;
+    bool connected = false;
+    for (int attempt = 1; attempt <= StatusOpenAttempts && !connected; ++attempt) {
+        connected = Connect(connection, target, connectionType);
+        if (connected)
+            break;
+        if (attempt < StatusOpenAttempts && showInterim)
+            showInterim(failureText);
+        if (cancelled.load())
+            return 0;
+    }
+    if (!connected)
+        return failureText;
+    const int text = StatusFromDevice(connection, failureText);
+    if (usb)
+        connection.Close();
+    return text;
+}
+
+} // namespace tavo::toolbox
