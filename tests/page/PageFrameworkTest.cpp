@@ -200,12 +200,13 @@ TEST_F(Framework, ApplyButtonsFollowTheChangedStateAndGiveTheFocusAway) {
         int focusAfter;
     };
     const Case cases[] = {
-        {"Apply: the next control that can take it", PageControl::Apply, true, TestControl::Bottom},
-        {"Restart: the next control", PageControl::Restart, true, TestControl::Bottom},
+        {"Apply: the next control that can take it", PageControl::Apply, true, TestControl::Report},
+        {"Restart: the next control", PageControl::Restart, true, TestControl::Report},
         {"no usable control after: the previous one", PageControl::Restart, false, TestControl::Http},
     };
     for (const Case& c : cases) {
         page->EnableApplyButtons(true);
+        controls.Find(TestControl::Report)->setEnabled(c.bottomUsable);
         controls.Find(TestControl::Bottom)->setEnabled(c.bottomUsable);
         auto* button = controls.Get<QPushButton>(c.focused);
         button->setDefault(true);

@@ -188,6 +188,36 @@ TEST_F(Helpers, CommandBuildersSendOnlyChangedReadableValues) {
     }
 }
 
+TEST_F(Helpers, ReportListsShowValuesByLabel) {
+    const ReportRow rows[] = {{7029, ValueTextId::NoValue}, {7031, ValueTextId::NoValue}};
+    const ui::TextSource& source = context->resources.texts;
+    ASSERT_TRUE(FillReportList(Controls(), TestControl::Report, rows, -1, -1, -20, source));
+    auto* list = Controls().Get<ReportList>(TestControl::Report);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "Printer Serial Number");
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "--");
+    struct Case {
+        int label;
+        QString value;
+        bool blankIfEmpty;
+        bool found;
+        QString shown;
+    };
+    const Case cases[] = {{7029, "7PX3K2Q", false, true, "7PX3K2Q"},
+                          {7029, "", false, true, "--"},
+                          {7029, "", true, true, ""},
+                          {7032, "COLOR", false, false, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetReportValue(Controls(), TestControl::Report, c.label, c.value, c.blankIfEmpty, source),
+                  c.found)
+            << c.label;
+        if (c.found) {
+            EXPECT_EQ(list->topLevelItem(0)->text(1), c.shown) << c.label;
+        }
+    }
+    EXPECT_FALSE(FillReportList(Controls(), TestControl::Asset, rows, -1, -1, -20, source)) << "not a list";
+}
+
 TEST_F(Helpers, DateAndTimeZoneParts) {
     QDateTimeEdit picker(QDateTime(QDate(2013, 6, 14), QTime(9, 5, 7)));
     ui::ControlMap controls;

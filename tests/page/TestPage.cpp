@@ -40,6 +40,7 @@ const ui::DialogTemplate& TestPage::Template() {
             {TestControl::Http, ControlKind::CheckBox, 7752, 100, 90, 120, 12},
             {PageControl::Apply, ControlKind::PushButton, 7445, 10, 120, 120, 14},
             {PageControl::Restart, ControlKind::PushButton, 7446, 140, 120, 150, 14},
+            {TestControl::Report, ControlKind::ListView, 0, 10, 150, 280, 40},
             {TestControl::Bottom, ControlKind::PushButton, 7000, 10, 370, 60, 14},
         }};
     return page;

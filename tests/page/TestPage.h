@@ -18,6 +18,7 @@ inline constexpr int Address = 1102;    // address field: the wired address
 inline constexpr int Asset = 1103;      // edit
 inline constexpr int Http = 1104;       // check box
 inline constexpr int Bottom = 1105;     // a button far down the page
+inline constexpr int Report = 1106;     // report list
 } // namespace TestControl
 
 inline constexpr int TestTemplateId = 9001;

@@ -3,6 +3,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/OwnerDrawWidget.h"
 #include "platform/ui/TextFit.h"
+#include "toolbox/app/utilities/ReportList.h"
 #include "toolbox/comm/dialogs/PasswordDialog.h"
 #include "toolbox/comm/dialogs/ProgressDialog.h"
 #include "toolbox/ui/page/PageExchange.h"
@@ -101,6 +102,9 @@ bool PageBase::Create(int templateId, QWidget* parent, PrinterContext* context) 
 
     auto* content = new QWidget(viewport_);
     ui::DialogBuilder builder(context->resources.texts);
+    builder.SetKindFactory(ui::ControlKind::ListView,
+                           [](const ui::ControlTemplate&, QWidget* owner) { return new ReportList(owner); });
+    PrepareBuilder(builder);
     controls_ = builder.Build(*dialog, content);
     content_ = content;
     content->installEventFilter(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ControlMap.h"
+#include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogTemplate.h"
 #include "toolbox/comm/pjl/PjlReplyItem.h"
 #include "toolbox/comm/worker/CommFlags.h"
@@ -156,6 +157,9 @@ public:
 protected:
     // The page's template with this id, or nullptr.
     virtual const ui::DialogTemplate* FindTemplate(int templateId) const = 0;
+    // Called by Create before the controls are built: a page may give some controls widgets of its own
+    // (list views are ReportLists already).
+    virtual void PrepareBuilder(ui::DialogBuilder& builder) const { Q_UNUSED(builder); }
     // Called by Create once the controls exist. A page lays out and sizes its content, then calls this last.
     virtual void InitPage();
     // WM_USER+101: the pane has shown the page and it reads (pages that set autoRead).
