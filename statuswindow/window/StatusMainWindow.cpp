@@ -641,8 +641,7 @@ void StatusMainWindow::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange)
         return;
     if (isMinimized()) {
-        // Minimising may have moved the window: keep the place it had.
-        context_->position = context_->previousPosition;
+        // Moves while minimised are not recorded (moveEvent), so the place it had is still the current one.
         savePosition();
     } else if (isVisible()) {
         keepOnScreen();

@@ -237,6 +237,23 @@ TEST_F(WindowTest, TheFocusedControlIsRememberedAndHidingFallsBackToClose) {
     EXPECT_EQ(window->context().focusControl, 8);
 }
 
+TEST_F(WindowTest, MinimisingAndRestoringKeepsTheStoredPosition) {
+    window->show();
+    window->move(100, 100);
+    window->move(200, 150);
+    QApplication::processEvents();
+    window->showMinimized();
+    QApplication::processEvents();
+    window->move(-32000, -32000); // where the desktop may park a minimised window
+    QApplication::processEvents();
+    EXPECT_EQ(loadPosition(window->context().printerName).x, 200);
+    EXPECT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(200, 150));
+    EXPECT_EQ(loadPosition(window->context().printerName).y, 150);
+}
+
 TEST(WindowPlacementRule, ACaptionThatCanBeReachedStaysAndOneOffScreenComesBack) {
     const QList<Monitor> one{{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)}};
     const QList<Monitor> two{{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)},
