@@ -1,0 +1,115 @@
+// The toner alert dialog, offscreen: its mark, the telephone list, the ordering links and how it closes.
+#include "statuswindow/links/dialogs/TonerAlertDialog.h"
+
+#include "statuswindow/res/StatusWindowStrings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace tavo::statuswindow {
+namespace {
+
+class TonerAlert : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "links_dialog_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv); // lives for the process
+        initStatusWindowStrings();
+    }
+
+    static QString English(int id) {
+        return findStatusWindowText(1033, id).value_or(QStringLiteral("<%1>").arg(id));
+    }
+
+    TonerAlertDialog dialog{QStringLiteral("Office P7315ex"), &TonerAlert::English};
+};
+
+TEST_F(TonerAlert, MarkFollowsTheWorstToner) {
+    dialog.SetTonerLevels({1, 2, 0, 255});
+    EXPECT_FALSE(dialog.ShowsEmptyMark());
+    dialog.SetTonerLevels({0, 0, 4, 1});
+    EXPECT_TRUE(dialog.ShowsEmptyMark());
+    EXPECT_EQ(dialog.windowTitle(), "Office P7315ex");
+}
+
+TEST_F(TonerAlert, TelephoneListAndOrderingAvailability) {
+    auto* phones = dialog.Controls().Get<QComboBox>(132);
+    ASSERT_TRUE(phones);
+    EXPECT_FALSE(phones->isEnabled()) << "no list yet";
+    PhoneList list;
+    list.entries = {{"United States", "1-800-555-0142", false}, {"Germany", "0800 555 0145", true}};
+    list.defaultIndex = 1;
+    dialog.SetPhoneList(list);
+    EXPECT_TRUE(phones->isEnabled());
+    EXPECT_EQ(phones->currentText(), "0800 555 0145 - Germany");
+    dialog.SetOrderingAvailable(false);
+    for (int id : {141, 145, 132})
+        EXPECT_FALSE(dialog.Controls().Find(id)->isEnabled()) << id;
+    dialog.SetOrderingAvailable(true);
+    EXPECT_TRUE(dialog.Controls().Find(141)->isEnabled());
+}
+
+TEST_F(TonerAlert, ClosingReportsTheChoiceAndClearsIt) {
+    QSignalSpy closed(&dialog, &TonerAlertDialog::closedByUser);
+    auto* remind = dialog.Controls().Get<QCheckBox>(352);
+    ASSERT_TRUE(remind);
+    struct Step {
+        const char* how;
+        bool checked;
+    };
+    for (const Step step : {Step{"Close", true}, Step{"Escape", false}, Step{"Escape", true}}) {
+        dialog.show();
+        remind->setChecked(step.checked);
+        if (QString::fromLatin1(step.how) == "Close") {
+            qobject_cast<QAbstractButton*>(dialog.Controls().Find(8))->click();
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &escape);
+        }
+        ASSERT_FALSE(closed.isEmpty()) << step.how;
+        EXPECT_EQ(closed.takeFirst().at(0).toBool(), step.checked) << step.how;
+        EXPECT_FALSE(remind->isChecked()) << step.how;
+        EXPECT_FALSE(dialog.isVisible()) << step.how;
+    }
+}
+
+TEST_F(TonerAlert, LinksAskForOrderingAndRecycling) {
+    QSignalSpy order(&dialog, &TonerAlertDialog::orderOnlineRequested);
+    QSignalSpy recycle(&dialog, &TonerAlertDialog::recyclingRequested);
+    emit dialog.Controls().Get<QLabel>(141)->linkActivated("#");
+    emit dialog.Controls().Get<QLabel>(145)->linkActivated("#");
+    EXPECT_EQ(order.count(), 1);
+    EXPECT_EQ(recycle.count(), 1);
+}
+
+TEST_F(TonerAlert, EveryControlIsNamedAndTheActiveOnesTakeTheKeyboard) {
+    for (int id : dialog.Controls().Ids())
+        EXPECT_FALSE(dialog.Controls().Find(id)->accessibleName().isEmpty()) << id;
+    for (int id : {141, 132, 145, 352, 8})
+        EXPECT_NE(dialog.Controls().Find(id)->focusPolicy() & Qt::TabFocus, 0) << id;
+
+    PhoneList list;
+    list.entries = {{"United States", "1-800-555-0142", true},
+                    {"Austria", "Please contact your local distributor", false}};
+    dialog.SetPhoneList(list);
+    dialog.SetTonerLevels({0, 0, 4, 1});
+    dialog.show();
+    const QString screens = qEnvironmentVariable("TAVO_SCREENS_DIR");
+    if (!screens.isEmpty()) {
+        QDir().mkpath(screens);
+        dialog.grab().save(screens + "/toner-alert.png");
+    }
+    EXPECT_GT(dialog.sizeHint().width(), 300);
+}
+
+} // namespace
+} // namespace tavo::statuswindow
