@@ -1,0 +1,84 @@
+// Through the real libraries as the host uses them: statushost's code loads libWKP8RSZ.so by name, which
+// binds libQVSRM.so, which polls the simulated printer; a status change reaches the shown window.
+#include "StatusHost.h"
+#include "platform/spooler/FileSpooler.h"
+#include "support/PrinterSim.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+int argc = 1;
+char name[] = "statuswindow_host_tests";
+char* argv[] = {name, nullptr};
+
+template <typename Predicate> bool waitFor(Predicate predicate, int milliseconds = 30000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+// Every text the printer's status window shows, from outside the library: its labels.
+QStringList shownTexts(const QString& printer) {
+    QStringList texts;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->windowTitle().contains(printer))
+            continue;
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(window))
+                texts.append(label->text());
+        }
+    }
+    return texts;
+}
+
+TEST(HostEndToEnd, TheHostShowsTheWindowAndAStatusChangeReachesItWithinAPoll) {
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+    tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withSnmp()};
+    ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString printer = QStringLiteral("Front Desk P7315ex");
+    tavo::platform::SpoolerFileContent content;
+    content.printers.append({printer, QStringLiteral("IP_desk"), 0});
+    content.ports.append({QStringLiteral("IP_desk"),
+                          QStringLiteral("TCPMON.DLL"),
+                          {{QStringLiteral("IPAddress"), sim.address()}}});
+    const QString spooler = folder.filePath(QStringLiteral("spooler.json"));
+    ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spooler, content));
+    qputenv("TAVO_SPOOLER_FILE", spooler.toLocal8Bit());
+    qputenv("TAVO_REGISTRY_ROOT", folder.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
+    qputenv("QVSRM_SNMP_PORT", QByteArray::number(sim.snmpPort()));
+    qputenv("QVSRM_POLL_MS", "300");
+    qputenv("QVSRM_SNMP_TIMEOUT_MS", "3000");
+
+    statushost::StatusWindowLibrary library;
+    ASSERT_EQ(library.load(qEnvironmentVariable("TAVO_BIN_DIR")), QString());
+    QStringList errors;
+    const QList<statushost::HostedWindow> windows = statushost::createWindows(library, {printer}, errors);
+    ASSERT_EQ(windows.size(), 1) << errors.join(u'\n').toStdString();
+
+    EXPECT_TRUE(waitFor([&] {
+        library.display(windows.front().window, PSW_SHOW_BY_USER);
+        return shownTexts(printer).contains(QStringLiteral("Ready to print."));
+    })) << shownTexts(printer).join(u'|').toStdString();
+
+    ASSERT_TRUE(sim.command(QStringLiteral("status-word 3 0x8000")));
+    EXPECT_TRUE(waitFor([&] { return shownTexts(printer).contains(QStringLiteral("The cover is open.")); }))
+        << shownTexts(printer).join(u'|').toStdString();
+
+    statushost::destroyWindows(library, windows);
+    EXPECT_TRUE(shownTexts(printer).isEmpty());
+}
+
+} // namespace
