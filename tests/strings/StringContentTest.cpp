@@ -27,7 +27,7 @@ void PrintTo(const Deliverable& deliverable, std::ostream* out) {
 
 const Deliverable deliverables[] = {
     {"toolbox", toolboxStringsPrefix, {{7000, 8058}}},
-    {"statuswindow", statusWindowStringsPrefix, {{1001, 2999}, {4001, 4217}, {4500, 4572}}},
+    {"statuswindow", statusWindowStringsPrefix, {{1001, 2999}, {4001, 4217}, {4500, 4572}, {5100, 5199}}},
 };
 
 class StringContent : public ::testing::TestWithParam<Deliverable> {
