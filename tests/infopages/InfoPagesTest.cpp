@@ -1,0 +1,381 @@
+// The Printer Information and Reports pages on the simulated printer: what they show for the printer's
+// states, what they send, what they keep in the context and tell the navigation pane.
+#include "toolbox/pages/info/InfoPages.h"
+
+#include "../page/PageTestSupport.h"
+#include "support/TextsFit.h"
+#include "toolbox/pages/info/PrinterInfoPage.h"
+#include "toolbox/pages/info/ReportsPage.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace tavo::toolbox::testing {
+namespace {
+
+using Message = RecordingPane::Message;
+
+constexpr char InfoQueries[] =
+    "@PJL INFO IWADEVICE\r\n@PJL INFO IWADEFAULTCOUNTRY\r\n@PJL INFO IWAOPTIONS\r\n";
+constexpr char ReportsQueries[] = "@PJL INFO IWADEVICE\r\n@PJL INFO IWAOPTIONS\r\n";
+
+// A pane with one of the pages, bound to a context on the simulated printer.
+class InfoPageTest : public ::testing::Test {
+protected:
+    static constexpr double TimeScale = 0.01;
+
+    void SetUp() override {
+        App();
+        Timing::setScale(TimeScale);
+        UseLanguage(1033);
+        mainWindow = std::make_unique<RecordingMainWindow>();
+        pane = new RecordingPane(mainWindow.get());
+        pane->setGeometry(0, 0, 560, 420);
+        mainWindow->resize(560, 420);
+        StartPrinter();
+    }
+    void TearDown() override {
+        mainWindow.reset();
+        context.reset();
+        Timing::setScale(1.0);
+    }
+
+    // A fresh simulated printer in its factory state, reached over the network (its device ID by SNMP).
+    void StartPrinter() {
+        sim.reset();
+        sim = std::make_unique<test::PrinterSim>(test::PrinterSimOptions().withSnmp());
+        ASSERT_TRUE(sim->isRunning()) << sim->error().toStdString();
+        ::setenv("QVSNMP_PORT", QByteArray::number(sim->snmpPort()).constData(), 1);
+        context->target = sim->address();
+        context->connectionType = 2;
+    }
+
+    void UseLanguage(quint16 language) {
+        PageResources resources = PageResources::ForLanguage(language);
+        resources.messageBox = [this](QWidget*, int textId, int, QMessageBox::Icon,
+                                      QMessageBox::StandardButtons) {
+            boxes.push_back(textId);
+            return QMessageBox::Ok;
+        };
+        context = std::make_unique<PrinterContext>(resources);
+    }
+
+    // Creates and shows the page the way the pane does.
+    void ShowPage(int dialogId) {
+        if (page == nullptr)
+            page = MakeInfoPage(dialogId, pane);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->Create(dialogId, pane, context.get()));
+        page->setGeometry(0, 0, 560, 420);
+        mainWindow->show();
+        page->show();
+    }
+
+    // The pane's request to read; the page's read runs behind its modal progress window, so it has ended
+    // when the request returns.
+    void Read() {
+        ASSERT_TRUE(page->AutoRead());
+        WindowMessageEvent read(PageMessage::Read, 0, 0);
+        QCoreApplication::sendEvent(page, &read);
+        ASSERT_FALSE(page->ExchangeRunning());
+    }
+
+    QTreeWidget* List() const { return page->Controls().Get<QTreeWidget>(PrinterInfoPage::ListId); }
+    std::vector<QString> ShownValues() const {
+        std::vector<QString> values;
+        for (int row = 0; row < List()->topLevelItemCount(); ++row)
+            values.push_back(List()->topLevelItem(row)->text(1));
+        return values;
+    }
+
+    QList<QByteArray> Requests() {
+        QList<QByteArray> requests;
+        for (const QByteArray& request : sim->requests()) {
+            if (request != test::PrinterSim::frame({}))
+                requests.append(request);
+        }
+        return requests;
+    }
+    QStringList ReportEvents() {
+        QStringList reports;
+        for (const QString& event : sim->events()) {
+            if (event.startsWith("report ") || event.startsWith("unknown report"))
+                reports.append(event);
+        }
+        return reports;
+    }
+    int ServiceTagMessages() const {
+        return static_cast<int>(
+            std::count_if(pane->messages.begin(), pane->messages.end(),
+                          [](const Message& m) { return m.message == PageMessage::ServiceTagChanged; }));
+    }
+
+    void SaveScreenshot(const QString& name) {
+        if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
+            page->grab().save(QDir(folder).filePath(name));
+    }
+
+    std::vector<int> boxes;
+    std::unique_ptr<PrinterContext> context;
+    std::unique_ptr<RecordingMainWindow> mainWindow;
+    RecordingPane* pane = nullptr;
+    PageBase* page = nullptr;
+    std::unique_ptr<test::PrinterSim> sim;
+};
+
+// ---- Printer Information ----
+
+const std::vector<QString> AllMissing(11, QStringLiteral("--"));
+
+struct InfoCase {
+    const char* name;
+    std::vector<QString> commands; // control commands that set the printer's state
+    std::vector<QString> rows;     // the value column, top to bottom
+    bool firmwareNew;
+    QString country;
+    QString options;
+};
+
+TEST_F(InfoPageTest, ShowsThePrinterAsItAnswersAndKeepsTheContextCurrent) {
+    const std::vector<InfoCase> cases = {
+        {"factory state",
+         {},
+         {"7PX3K2Q", "16843209473", "TVP7315000123", "Color Laser", "", "512 MBytes", "533 MHertz",
+          "201404100000", "01.12", "31 Pages/Minute (Max)", "31 Pages/Minute (Max)"},
+         true,
+         "UNITEDKINGDOM",
+         "DUPLEX HDD TRAY2 MPC"},
+        {"monochrome, first firmware of the newer generation, no memory figure",
+         {"info IWADEVICE PRINTERTYPE MONO", "info IWADEVICE FWVER 201302250000",
+          "info IWADEVICE TOTALMEMORY ", "info IWADEVICE ASSETNUM ACME-0042", "country FRANCE",
+          "options DUPLEX"},
+         {"7PX3K2Q", "16843209473", "TVP7315000123", "Monochrome Laser", "ACME-0042", "", "533 MHertz",
+          "201302250000", "01.12", "31 Pages/Minute (Max)", "31 Pages/Minute (Max)"},
+         true,
+         "FRANCE",
+         "DUPLEX"},
+        {"unknown type, firmware a minute older, no speeds",
+         {"info IWADEVICE PRINTERTYPE LASER", "info IWADEVICE FWVER 201302242359",
+          "info IWADEVICE COLORSPEED ", "info IWADEVICE MONOSPEED ", "info IWADEVICE PROCESSER "},
+         {"7PX3K2Q", "16843209473", "TVP7315000123", "", "", "512 MBytes", "", "201302242359", "01.12", "",
+          ""},
+         false,
+         "UNITEDKINGDOM",
+         "DUPLEX HDD TRAY2 MPC"},
+        {"firmware version that is no date code",
+         {"info IWADEVICE FWVER 2024/13/45", "info IWADEVICE SERVICETAG ", "options ", "country "},
+         {"", "16843209473", "TVP7315000123", "Color Laser", "", "512 MBytes", "533 MHertz", "2024/13/45",
+          "01.12", "31 Pages/Minute (Max)", "31 Pages/Minute (Max)"},
+         false,
+         "",
+         ""},
+        {"empty firmware version",
+         {"info IWADEVICE FWVER "},
+         {"7PX3K2Q", "16843209473", "TVP7315000123", "Color Laser", "", "512 MBytes", "533 MHertz", "",
+          "01.12", "31 Pages/Minute (Max)", "31 Pages/Minute (Max)"},
+         false,
+         "UNITEDKINGDOM",
+         "DUPLEX HDD TRAY2 MPC"},
+    };
+    ShowPage(InfoPageId::PrinterInformation);
+    EXPECT_EQ(ShownValues(), AllMissing) << "nothing read yet";
+    for (const InfoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPrinter();
+        for (const QString& command : c.commands)
+            ASSERT_TRUE(sim->command(command)) << command.toStdString();
+        context->firmwareNew = !c.firmwareNew; // the read must set it either way
+        sim->clearLog();
+        Read();
+        EXPECT_EQ(ShownValues(), c.rows);
+        EXPECT_TRUE(List()->isEnabled());
+        EXPECT_EQ(context->firmwareNew, c.firmwareNew);
+        EXPECT_EQ(context->defaultCountry, c.country);
+        EXPECT_EQ(context->options, c.options);
+        EXPECT_EQ(Requests(), QList<QByteArray>{test::PrinterSim::frame(InfoQueries)})
+            << "one read, these lines";
+        EXPECT_EQ(page->RequestFlags(), PageFlags::Read);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(InfoPageTest, AFailedReadGreysTheListAndLeavesNothingOfAnEarlierOne) {
+    const std::vector<std::pair<const char*, std::vector<QString>>> faults = {
+        {"a required key missing", {"info-body IWADEVICE SERVICETAG=7PX3K2Q\\nEXPCODE=1\\nSERIALNUM=S"}},
+        {"keys in another case",
+         {"info-body IWADEVICE "
+          "servicetag=7PX3K2Q\\nexpcode=1\\nserialnum=S\\nprintertype=COLOR\\nassetnum=\\n"
+          "totalmemory=512\\nprocesser=533\\nfwver=201404100000\\nmcuver=01.12\\ncolorspeed=31\\nmonospeed="
+          "31"}},
+        {"a section the printer does not know", {"info-remove IWADEFAULTCOUNTRY"}},
+        {"the printer goes silent", {"reply always silent"}},
+    };
+    ShowPage(InfoPageId::PrinterInformation);
+    for (const auto& [name, commands] : faults) {
+        SCOPED_TRACE(name);
+        StartPrinter();
+        Read();
+        ASSERT_EQ(ShownValues()[0], "7PX3K2Q") << "a good read first";
+        for (const QString& command : commands)
+            ASSERT_TRUE(sim->command(command)) << command.toStdString();
+        boxes.clear();
+        Read();
+        EXPECT_EQ(ShownValues(), AllMissing);
+        EXPECT_FALSE(List()->isEnabled()) << "greyed";
+        EXPECT_EQ(context->serviceTag, "");
+        EXPECT_EQ(boxes, std::vector<int>{PageTextId::CommunicationFailed});
+
+        // Shown again on a printer that answers, the page reads again and is whole.
+        StartPrinter();
+        ShowPage(InfoPageId::PrinterInformation);
+        Read();
+        EXPECT_TRUE(List()->isEnabled());
+        EXPECT_EQ(ShownValues()[3], "Color Laser");
+    }
+}
+
+TEST_F(InfoPageTest, TheNavigationPaneHearsOfAServiceTagThatChanged) {
+    ShowPage(InfoPageId::PrinterInformation);
+    Read();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ServiceTagMessages(), 1) << "none shown before";
+    Read();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ServiceTagMessages(), 1) << "the same tag posts nothing";
+    ASSERT_TRUE(sim->command("info IWADEVICE SERVICETAG 7px3k2q"));
+    Read();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ServiceTagMessages(), 1) << "the tag compares without regard to case";
+    ASSERT_TRUE(sim->command("info IWADEVICE SERVICETAG 9ZZ9ZZ9"));
+    Read();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ServiceTagMessages(), 2);
+    EXPECT_EQ(context->serviceTag, "9ZZ9ZZ9");
+    EXPECT_EQ(ShownValues()[0], "9ZZ9ZZ9");
+}
+
+TEST_F(InfoPageTest, ValuesOutliveTheWindowAndShowAgainWithIt) {
+    ShowPage(InfoPageId::PrinterInformation);
+    Read();
+    const std::vector<QString> read = ShownValues();
+    page->DestroyWindow();
+    ShowPage(InfoPageId::PrinterInformation);
+    std::vector<QString> expected = read;
+    expected[4] = "--"; // an empty value shows "--" until this window's first reply
+    EXPECT_EQ(ShownValues(), expected);
+}
+
+// ---- Reports ----
+
+class ReportsPageTest : public InfoPageTest {
+protected:
+    QPushButton* Button(int id) const { return page->Controls().Get<QPushButton>(id); }
+    std::vector<bool> ButtonsEnabled() const {
+        std::vector<bool> enabled;
+        for (const ReportsPage::Report& report : ReportsPage::Reports())
+            enabled.push_back(Button(report.buttonId)->isEnabled());
+        return enabled;
+    }
+};
+
+TEST_F(ReportsPageTest, EachButtonPrintsItsOwnReportOnce) {
+    ShowPage(InfoPageId::Reports);
+    sim->clearLog();
+    Read();
+    EXPECT_EQ(Requests(), QList<QByteArray>{test::PrinterSim::frame(ReportsQueries)});
+    EXPECT_EQ(ButtonsEnabled(), std::vector<bool>(11, true));
+    for (const ReportsPage::Report& report : ReportsPage::Reports()) {
+        const QByteArray line = report.command.toLatin1();
+        SCOPED_TRACE(line.constData());
+        sim->clearLog();
+        Button(report.buttonId)->click();
+        EXPECT_EQ(Requests(), QList<QByteArray>{test::PrinterSim::frame(line)});
+        const QString name = QString::fromLatin1(line.mid(16).trimmed()); // after "@PJL REPORTPRINT "
+        EXPECT_EQ(ReportEvents(), QStringList{"report " + name});
+        EXPECT_EQ(page->RequestFlags(), PageFlags::PrintReport);
+        EXPECT_EQ(page->DelayAfterSendMs(), 2000);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ReportsPageTest, AClickWhileAReportIsSentSendsNoSecond) {
+    ShowPage(InfoPageId::Reports);
+    Read();
+    sim->clearLog();
+    // While the first report is under way, the user presses another button and the first one again.
+    bool clickedDuring = false;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (page->ExchangeRunning() && !clickedDuring) {
+            clickedDuring = true;
+            Button(1707)->click();
+            Button(1700)->click();
+        }
+    });
+    clicker.start(0);
+    Button(1700)->click();
+    clicker.stop();
+    EXPECT_TRUE(clickedDuring) << "the report ended before a second click could come";
+    EXPECT_EQ(ReportEvents(), QStringList{"report PRINTERSETTINGS"});
+    EXPECT_EQ(Requests().size(), 1);
+}
+
+TEST_F(ReportsPageTest, AFailedCheckGreysTheButtonsUntilTheNextShow) {
+    ShowPage(InfoPageId::Reports);
+    Read();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ServiceTagMessages(), 1);
+    ASSERT_TRUE(sim->command("info-remove IWAOPTIONS"));
+    Read();
+    EXPECT_EQ(ButtonsEnabled(), std::vector<bool>(11, false));
+    EXPECT_EQ(boxes, std::vector<int>{PageTextId::CommunicationFailed});
+    sim->clearLog();
+    Button(1707)->click(); // greyed: nothing happens
+    EXPECT_TRUE(Requests().isEmpty());
+
+    ASSERT_TRUE(sim->command("options DUPLEX HDD TRAY2 MPC"));
+    ASSERT_TRUE(sim->command("info IWADEVICE SERVICETAG 9ZZ9ZZ9"));
+    ShowPage(InfoPageId::Reports);
+    Read();
+    EXPECT_EQ(ButtonsEnabled(), std::vector<bool>(11, true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ServiceTagMessages(), 2) << "a new tag is told to the pane";
+    EXPECT_EQ(context->serviceTag, "9ZZ9ZZ9");
+}
+
+// ---- Both pages in each language ----
+
+TEST_F(InfoPageTest, BothPagesShowWholeInEnglishAndGerman) {
+    for (const quint16 language : {quint16(1033), quint16(1031)}) {
+        SCOPED_TRACE(language);
+        mainWindow.reset();
+        page = nullptr;
+        UseLanguage(language);
+        mainWindow = std::make_unique<RecordingMainWindow>();
+        pane = new RecordingPane(mainWindow.get());
+        pane->setGeometry(0, 0, 560, 420);
+        mainWindow->resize(560, 420);
+        context->target = sim->address();
+        context->connectionType = 2;
+        for (const int id : {InfoPageId::PrinterInformation, InfoPageId::Reports}) {
+            page = nullptr;
+            ShowPage(id);
+            Read();
+            EXPECT_TRUE(test::TextsFit(*page)) << "page " << id;
+            SaveScreenshot(QStringLiteral("page-%1-%2.png").arg(id).arg(language));
+        }
+        // Every row of the list is in view, none cut off.
+        page = pane->findChild<PrinterInfoPage*>();
+        ASSERT_NE(page, nullptr);
+        ShowPage(InfoPageId::PrinterInformation);
+        Read();
+        const QRect last = List()->visualItemRect(List()->topLevelItem(10));
+        EXPECT_TRUE(List()->viewport()->rect().contains(last)) << "the last row is in view";
+        EXPECT_EQ(ShownValues()[5], QStringLiteral("512 ") + context->resources.Text(7043));
+    }
+}
+
+} // namespace
+} // namespace tavo::toolbox::testing
