@@ -1,6 +1,7 @@
 // The toner alert dialog, offscreen: its mark, the telephone list, the ordering links and how it closes.
 #include "statuswindow/links/dialogs/TonerAlertDialog.h"
 
+#include "statuswindow/links/dialogs/HelpWarningDialog.h"
 #include "statuswindow/res/StatusWindowStrings.h"
 
 #include <QApplication>
@@ -109,6 +110,38 @@ TEST_F(TonerAlert, EveryControlIsNamedAndTheActiveOnesTakeTheKeyboard) {
         dialog.grab().save(screens + "/toner-alert.png");
     }
     EXPECT_GT(dialog.sizeHint().width(), 300);
+}
+
+} // namespace
+} // namespace tavo::statuswindow
+
+namespace tavo::statuswindow {
+namespace {
+
+TEST_F(TonerAlert, HelpWarningOneAtATimeWithTheReasonsText) {
+    QWidget owner;
+    HelpWarnings warnings(&TonerAlert::English);
+    struct Case {
+        HelpWarning reason;
+        const char* start;
+    };
+    for (const Case c :
+         {Case{HelpWarning::GuideMissing, "The User's Guide is not installed."},
+          Case{HelpWarning::DefinitionMissing, "Reference to the external definition file"},
+          Case{HelpWarning::TroubleshootingMissing, "Reference to the Troubleshooting Guide failed."}}) {
+        QPointer<HelpWarningDialog> first = warnings.Show(c.reason, &owner);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(warnings.Show(HelpWarning::GuideMissing, &owner), first.data())
+            << "a second request raises it";
+        const auto* text = first->Controls().Get<QLabel>(521);
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->text().startsWith(QString::fromLatin1(c.start))) << text->text().toStdString();
+        EXPECT_FALSE(text->text().contains('\r'));
+        EXPECT_EQ(first->windowTitle(), "Status Monitor");
+        first->accept();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(first) << "closed dialogs are gone";
+    }
 }
 
 } // namespace
