@@ -44,6 +44,7 @@ ManagerSession::~ManagerSession() {
         const std::lock_guard lock(mutex_);
         stop_ = true;
     }
+    stopping_.store(true);
     wake_.notify_all();
     if (thread_.joinable())
         thread_.join();
@@ -164,8 +165,10 @@ void ManagerSession::run() {
         const std::optional<QString> host = spooler_->XcvData(spooler.portName, QStringLiteral("IPAddress"));
         if (host && !host->isEmpty()) {
             target.host = host->toLatin1();
-            printer = readPrinter(snmpGet(target, objects));
+            printer = readPrinter(snmpGet(target, objects, &stopping_));
         }
+        if (stopping_.load())
+            return; // closing: what was cut short is no news
         store(printer, spooler);
 
         lock.lock();

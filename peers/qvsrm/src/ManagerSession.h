@@ -4,6 +4,7 @@
 #include "PrinterReading.h"
 #include "platform/spooler/Spooler.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -68,6 +69,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
+    std::atomic<bool> stopping_{false}; // ends a poll's wait for the printer at once
     bool pollRequested_ = false;
     std::uint64_t pollsStarted_ = 0;
     std::uint64_t pollsFinished_ = 0;

@@ -1,6 +1,8 @@
 #include "SnmpGet.h"
 
+#include <atomic>
 #include <mutex>
+#include <sys/select.h>
 
 // clang-format off
 #include <net-snmp/net-snmp-config.h>
@@ -26,7 +28,8 @@ void initialiseOnce() {
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_ERRORS, 0);
         netsnmp_ds_set_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_WARNINGS, 0);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_PERSIST_STATE, 1);
-        // Failures are reported through results; net-snmp's own messages would only clutter the host's output.
+        // Failures are reported through results; net-snmp's own messages would only clutter the host's
+        // output.
         netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_DEBUG);
         init_snmp("qvsrm");
     });
@@ -42,9 +45,51 @@ QByteArray dotted(const oid* name, size_t length) {
     return text;
 }
 
+struct Pending {
+    bool done = false;
+    netsnmp_pdu* response = nullptr;
+};
+
+int receive(int operation, netsnmp_session*, int, netsnmp_pdu* pdu, void* magic) {
+    auto* pending = static_cast<Pending*>(magic);
+    if (operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pdu)
+        pending->response = snmp_clone_pdu(pdu);
+    pending->done = true;
+    return 1;
+}
+
+// One request and its answer (null: none in time, or the caller stopped). Waits in short slices so that a
+// stop request ends the wait at once instead of after the time-out.
+netsnmp_pdu* exchange(void* session, netsnmp_pdu* request, const std::atomic<bool>* stop) {
+    Pending pending;
+    if (snmp_sess_async_send(session, request, receive, &pending) == 0) {
+        snmp_free_pdu(request);
+        return nullptr;
+    }
+    while (!pending.done && !(stop && stop->load())) {
+        int descriptors = 0;
+        int block = 1;
+        fd_set readable;
+        FD_ZERO(&readable);
+        timeval wait{0, 100000};
+        timeval until{0, 0};
+        snmp_sess_select_info(session, &descriptors, &readable, &until, &block);
+        if (!block &&
+            (until.tv_sec < wait.tv_sec || (until.tv_sec == wait.tv_sec && until.tv_usec < wait.tv_usec)))
+            wait = until;
+        const int ready = select(descriptors, &readable, nullptr, nullptr, &wait);
+        if (ready > 0)
+            snmp_sess_read(session, &readable);
+        else if (ready == 0)
+            snmp_sess_timeout(session);
+    }
+    return pending.response;
+}
+
 } // namespace
 
-std::optional<QHash<QByteArray, SnmpValue>> snmpGet(const SnmpTarget& target, const QList<QByteArray>& oids) {
+std::optional<QHash<QByteArray, SnmpValue>> snmpGet(const SnmpTarget& target, const QList<QByteArray>& oids,
+                                                    const std::atomic<bool>* stop) {
     std::unique_lock lock(netSnmpMutex());
     initialiseOnce();
     netsnmp_session settings;
@@ -73,14 +118,9 @@ std::optional<QHash<QByteArray, SnmpValue>> snmpGet(const SnmpTarget& target, co
     std::optional<QHash<QByteArray, SnmpValue>> answer;
     // An SNMPv1 agent answers a GET with a missing object by an error naming it: drop it and ask again.
     for (int round = 0; round < oids.size() + 1 && request; ++round) {
-        netsnmp_pdu* response = nullptr;
-        netsnmp_pdu* copy = snmp_clone_pdu(request);
-        const int status = snmp_sess_synch_response(session, copy, &response);
-        if (status != STAT_SUCCESS || !response) {
-            if (response)
-                snmp_free_pdu(response);
+        netsnmp_pdu* response = exchange(session, snmp_clone_pdu(request), stop);
+        if (!response)
             break;
-        }
         if (response->errstat == SNMP_ERR_NOSUCHNAME && response->errindex > 0) {
             netsnmp_pdu* smaller = snmp_pdu_create(SNMP_MSG_GET);
             long index = 1;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -24,7 +25,8 @@ struct SnmpTarget {
 };
 
 // One SNMPv1 GET of all the objects (dotted OIDs) at once; objects the agent has not are left out of the
-// answer. nullopt when nothing answered in time.
-std::optional<QHash<QByteArray, SnmpValue>> snmpGet(const SnmpTarget& target, const QList<QByteArray>& oids);
+// answer. nullopt when nothing answered in time, or when stop was set while waiting.
+std::optional<QHash<QByteArray, SnmpValue>> snmpGet(const SnmpTarget& target, const QList<QByteArray>& oids,
+                                                    const std::atomic<bool>* stop = nullptr);
 
 } // namespace qvsrm
