@@ -1,11 +1,10 @@
 // The status manager against the simulated printer: items follow the printer's status objects within one
 // poll, a printer that stops answering reads as unavailable and comes back, forced refreshes complete.
-#include "support/PrinterSim.h"
-
 #include "platform/messages/WindowMessages.h"
 #include "platform/spooler/FileSpooler.h"
 #include "statuswindow/status/ManagerLibrary.h"
 #include "statuswindow/status/StatusItemTable.h"
+#include "support/PrinterSim.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -48,7 +47,8 @@ protected:
         const QString spoolerFile = folder.filePath(QStringLiteral("spooler.json"));
         tavo::platform::SpoolerFileContent content;
         content.printers.append({QStringLiteral("Office P7315ex"), QStringLiteral("IP_office"), 0});
-        content.ports.append({QStringLiteral("IP_office"), QStringLiteral("TCPMON.DLL"),
+        content.ports.append({QStringLiteral("IP_office"),
+                              QStringLiteral("TCPMON.DLL"),
                               {{QStringLiteral("IPAddress"), sim.address()}}});
         ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spoolerFile, content));
         qputenv("TAVO_SPOOLER_FILE", spoolerFile.toLocal8Bit());
@@ -77,8 +77,8 @@ protected:
             messages.push_back(item.message);
         }
         void* registration = nullptr;
-        ASSERT_EQ(api.SetNotificationMsgExW(session, static_cast<std::uint32_t>(messages.size()), u16(names.c_str()),
-                                            sink.handle, messages.data(), &registration),
+        ASSERT_EQ(api.SetNotificationMsgExW(session, static_cast<std::uint32_t>(messages.size()),
+                                            u16(names.c_str()), sink.handle, messages.data(), &registration),
                   0u);
     }
 
@@ -137,13 +137,16 @@ TEST_F(QvsrmSimulatorTest, ItemsFollowThePrinterWithinOnePoll) {
          [](const auto& v) { return readDword(v, 8) == 0x8000; }},
         {QStringLiteral("hw-error 077-300 5"), u"ErrHWError", WmUser + 26,
          [](const auto& v) { return readDword(v, 0) == (77u << 16 | 300u); }},
-        {QStringLiteral("cover 2 open"), u"ErrCoverOpen", WmUser + 17, [](const auto& v) { return readDword(v, 0) == 2; }},
+        {QStringLiteral("cover 2 open"), u"ErrCoverOpen", WmUser + 17,
+         [](const auto& v) { return readDword(v, 0) == 2; }},
         {QStringLiteral("toner 10 20 30 0"), u"TonerRemain", WmUser + 14,
          [](const auto& v) { return v.size() == 4 && v[0] == 30 && v[1] == 20 && v[2] == 10 && v[3] == 0; }},
         {QStringLiteral("drum 5 6 7 8"), u"DrumRemain", WmUser + 40,
          [](const auto& v) { return v.size() == 4 && v[3] == 5 && v[0] == 8; }},
         {QStringLiteral("tray 2 open"), u"PrinterBinConfig", WmUser + 7,
-         [](const auto& v) { return readDword(v, 0) == 3 && v.size() >= 4 + 24 + 7 && v[4 + 12 + 6] == 0xFD; }},
+         [](const auto& v) {
+             return readDword(v, 0) == 3 && v.size() >= 4 + 24 + 7 && v[4 + 12 + 6] == 0xFD;
+         }},
         {QStringLiteral("printer-jobs anna,Bert"), u"PrinterQueue", WmUser + 6,
          [](const auto& v) { return readDword(v, 0) == 2 && readWideText(v, 4 + 580 + 512, 68) == u"Bert"; }},
         {QStringLiteral("printing Quarterly report"), u"PrintingJobInfo", WmUser + 5,
@@ -153,7 +156,8 @@ TEST_F(QvsrmSimulatorTest, ItemsFollowThePrinterWithinOnePoll) {
         sink.received.clear();
         ASSERT_TRUE(sim.command(c.command)) << c.command.toStdString();
         EXPECT_TRUE(waitFor([&] { return c.holds(item(c.item)); })) << c.command.toStdString();
-        EXPECT_TRUE(waitFor([&] { return received(c.message); })) << c.command.toStdString() << ": no message";
+        EXPECT_TRUE(waitFor([&] { return received(c.message); }))
+            << c.command.toStdString() << ": no message";
     }
 }
 
@@ -164,7 +168,7 @@ TEST_F(QvsrmSimulatorTest, APrinterThatStopsAnsweringReadsAsUnavailableUntilItAn
     sink.received.clear();
     EXPECT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 0; }));
     EXPECT_TRUE(waitFor([&] { return received(WmUser + 2); }));
-    EXPECT_EQ(readDword(item(u"CurrentStatus"), 8), 0u); // no status: nothing to interpret
+    EXPECT_EQ(readDword(item(u"CurrentStatus"), 8), 0u);             // no status: nothing to interpret
     EXPECT_EQ(readWideText(item(u"ServiceTag"), 0, 64), u"7PX3K2Q"); // the last known value stays
     ASSERT_TRUE(sim.command(QStringLiteral("snmp both")));
     EXPECT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }));
@@ -176,13 +180,14 @@ TEST_F(QvsrmSimulatorTest, ForcedRefreshesCompleteOncePerRequest) {
     void* first = nullptr;
     void* second = nullptr;
     const auto bytes = static_cast<std::uint32_t>((names.size() + 1) * 2);
-    ASSERT_EQ(api.SetReqPrinterStatusMsgW(session, u16(u"RefreshStatus"), u16(names.c_str()), bytes, sink.handle,
-                                          WmUser + 101, &first),
+    ASSERT_EQ(api.SetReqPrinterStatusMsgW(session, u16(u"RefreshStatus"), u16(names.c_str()), bytes,
+                                          sink.handle, WmUser + 101, &first),
               0u);
-    ASSERT_EQ(api.SetReqPrinterStatusMsgW(session, u16(u"RefreshStatus"), u16(names.c_str()), bytes, sink.handle,
-                                          WmUser + 101, &second),
+    ASSERT_EQ(api.SetReqPrinterStatusMsgW(session, u16(u"RefreshStatus"), u16(names.c_str()), bytes,
+                                          sink.handle, WmUser + 101, &second),
               0u);
-    EXPECT_TRUE(waitFor([&] { return std::count(sink.received.begin(), sink.received.end(), WmUser + 101) == 2; }));
+    EXPECT_TRUE(
+        waitFor([&] { return std::count(sink.received.begin(), sink.received.end(), WmUser + 101) == 2; }));
     std::uint32_t value = 0;
     EXPECT_EQ(api.ResSetPrinterStatus(session, first, &value, &value), 0u);
     EXPECT_EQ(api.ResSetPrinterStatus(session, second, &value, &value), 0u);
