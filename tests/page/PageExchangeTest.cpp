@@ -209,16 +209,15 @@ TEST_F(Exchange, RepliesAfterTheWindowOrThePageWentChangeNothing) {
     EXPECT_EQ(page->replies, 0);
     EXPECT_EQ(page->failures, std::vector<int>{CommResult::Failure});
 
-    // The page goes: its job ends by itself and is joined later, with nobody waiting on the GUI thread.
+    // The page goes: its job is cancelled and joined later, with nobody waiting on the GUI thread for it.
     ShowPage(300);
     sim->clearLog();
     ASSERT_TRUE(sim->command("reply next delay 300"));
     page->ReadInBackground();
     delete page;
     page = nullptr;
-    ASSERT_TRUE(ProcessUntil([&] { return CountSent("IWADEVICE") >= 1; }, 20000));
-    context.reset(); // joins what is left of the job
-    EXPECT_EQ(CountSent("IWADEVICE"), 1);
+    context.reset(); // waits, serving events, for what is left of the job
+    EXPECT_LE(CountSent("IWADEVICE"), 1);
 }
 
 } // namespace

@@ -43,6 +43,8 @@ void PageExchange::Orphan() {
     if (orphaned_.exchange(true))
         return;
     progressReady_.store(true);
+    // Nobody waits for this job any more: its waits for the printer end now and it sends nothing more.
+    request.Cancel();
     if (!joined_)
         keepAlive_ = shared_from_this();
 }

@@ -35,8 +35,8 @@ public:
     // GUI thread: the progress window the worker's progress calls go to, and that it is up.
     void SetProgress(ProgressDialog* dialog);
     void ProgressShown() { progressReady_.store(true); }
-    // GUI thread: the page is gone or no longer wants the job; the worker's further calls are refused and
-    // the exchange keeps itself alive until its worker is joined.
+    // GUI thread: the page is gone or no longer wants the job; the job is cancelled, the worker's further
+    // calls are refused and the exchange keeps itself alive until its worker is joined.
     void Orphan();
     bool Orphaned() const { return orphaned_.load(); }
     // GUI thread: the page handled the end itself (a modal run); the posted join only joins.
