@@ -128,6 +128,19 @@ TroubleshootingPage FindTroubleshootingPage(const QString& folder, const QString
     return {resolved, HelpWarning::None};
 }
 
+TroubleshootingPage FindTroubleshootingPageForLanguage(const QString& helpFolder, std::uint16_t lcid,
+                                                       QStringView errorCode) {
+    constexpr std::uint16_t English = 1033;
+    const QString definition = TroubleshootingDefinitionFile(helpFolder);
+    const TroubleshootingPage own =
+        FindTroubleshootingPage(TroubleshootingFolder(helpFolder, lcid), definition, errorCode);
+    if (own.warning == HelpWarning::None || HelpLanguageFor(lcid).lcid == English)
+        return own;
+    const TroubleshootingPage english =
+        FindTroubleshootingPage(TroubleshootingFolder(helpFolder, English), definition, errorCode);
+    return english.warning == HelpWarning::None ? english : own;
+}
+
 HelpWarning CheckUsersGuide(const QString& guidePath) {
     return !guidePath.isEmpty() && readableFile(guidePath) ? HelpWarning::None : HelpWarning::GuideMissing;
 }

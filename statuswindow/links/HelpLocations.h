@@ -54,6 +54,10 @@ struct TroubleshootingPage {
 TroubleshootingPage FindTroubleshootingPage(const QString& folder, const QString& definitionFile,
                                             QStringView errorCode);
 
+// The page in the language's folder; a page that language does not have comes from the English folder.
+TroubleshootingPage FindTroubleshootingPageForLanguage(const QString& helpFolder, std::uint16_t lcid,
+                                                       QStringView errorCode);
+
 // The user's guide: a readable file, else the warning.
 HelpWarning CheckUsersGuide(const QString& guidePath);
 

@@ -40,6 +40,28 @@ TEST(ShippedHelp, EveryLanguageHasItsStartPageAndCommonErrors) {
     EXPECT_EQ(CheckUsersGuide(HelpFolder() + "/guide/users-guide.html"), HelpWarning::None);
 }
 
+TEST(ShippedHelp, PagesALanguageLacksComeInEnglish) {
+    struct Case {
+        std::uint16_t lcid;
+        const char* code;
+        const char* folder;
+    };
+    const Case cases[] = {{1031, "077-300", "htm_de"},
+                          {1031, "016-316", "htm_en"},
+                          {1053, "050-111", "htm_sv"},
+                          {1041, "050-111", "htm_en"},
+                          {1033, "077-300", "htm_en"}};
+    for (const Case& c : cases) {
+        const TroubleshootingPage page =
+            FindTroubleshootingPageForLanguage(HelpFolder(), c.lcid, QString::fromLatin1(c.code));
+        EXPECT_EQ(page.warning, HelpWarning::None) << c.lcid << " " << c.code;
+        EXPECT_TRUE(page.path.contains(QStringLiteral("/%1/").arg(QString::fromLatin1(c.folder))))
+            << page.path.toStdString();
+    }
+    EXPECT_EQ(FindTroubleshootingPageForLanguage(HelpFolder(), 1031, u"999-999").warning,
+              HelpWarning::TroubleshootingMissing);
+}
+
 TEST(ShippedHelp, SampleTelephoneList) {
     const auto list = LoadPhoneList(HelpFolder(), u"P7315ex", 0x0807);
     ASSERT_TRUE(list);
