@@ -61,9 +61,12 @@ echo "== toolbox-cli against the simulated printer"
 "$bin/toolbox-cli" --target USB001 exchange --command '@PJL INFO IWAOPTIONS\r\n' || true
 
 queue="Tavo P7315ex Color Laser PCL6"
+usb_queue="Tavo P7315ex USB"
 if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
-    echo "== Tool Box and status window on \"$queue\" (close the Tool Box to end the demo)"
+    echo "== Tool Box and status window on \"$queue\", a second Tool Box on \"$usb_queue\" (close the first Tool Box to end the demo)"
     "$bin/statushost" --show "$queue" &
+    pids+=($!)
+    "$bin/WKB8RSZ" "/P:$usb_queue" &
     pids+=($!)
     "$bin/WKB8RSZ" "/P:$queue"
     exit 0
@@ -83,5 +86,13 @@ toolbox=$!
 pids+=($toolbox)
 sleep 3
 import -window root screenshots/toolbox.png && echo "saved screenshots/toolbox.png"
+kill "$toolbox" 2>/dev/null || true
+wait "$toolbox" 2>/dev/null || true
+# The same main window on the USB queue.
+"$bin/WKB8RSZ" "/P:$usb_queue" &
+toolbox=$!
+pids+=($toolbox)
+sleep 3
+import -window root screenshots/toolbox-usb.png && echo "saved screenshots/toolbox-usb.png"
 kill "$toolbox" 2>/dev/null || true
 wait "$toolbox" 2>/dev/null || true

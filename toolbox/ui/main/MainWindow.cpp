@@ -4,12 +4,14 @@
 #include "platform/ui/OwnerDrawWidget.h"
 #include "platform/ui/TextFit.h"
 #include "toolbox/app/AppConstants.h"
+#include "toolbox/app/StartupLog.h"
 #include "toolbox/app/WindowMessage.h"
 #include "toolbox/res/art/ToolboxArtwork.h"
 #include "toolbox/ui/main/MainWindowSize.h"
 #include "toolbox/ui/main/PageCatalogue.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -73,6 +76,8 @@ MainWindow::MainWindow(MainWindowSetup setup, const QString& target, int connect
 }
 
 MainWindow::~MainWindow() {
+    // Gone from the screen before the status line's thread is joined.
+    hide();
     if (pane_ != nullptr)
         pane_->StopStatus();
     if (setup_.setKeyboardTarget)
@@ -287,6 +292,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!sized_) {
         sized_ = true;
         ApplyInitialSize();
+        TraceShown();
     }
 }
 
@@ -321,6 +327,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Start-up trace for the start-time measurement: when the window, its first page and the first printer status
+// appeared (milliseconds since the epoch, so a script can compare them with the process start).
+void MainWindow::TraceShown() {
+    const auto now = [] { return QString::number(QDateTime::currentMSecsSinceEpoch()); };
+    TraceStartup(QStringLiteral("main-window-shown %1").arg(now()));
+    QTimer::singleShot(0, this, [this, now] {
+        if (pane_ != nullptr && pane_->CurrentPage() != nullptr && pane_->CurrentPage()->HasWindow())
+            TraceStartup(QStringLiteral("first-page-shown %1").arg(now()));
+    });
+    if (pane_ != nullptr && pane_->Status() != nullptr) {
+        connect(
+            pane_->Status(), &StatusRefresher::textReady, this,
+            [now] { TraceStartup(QStringLiteral("status-line %1").arg(now())); }, Qt::SingleShotConnection);
+    }
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -77,6 +77,7 @@ private:
     void PaintBand(QPainter& painter, const QRect& rect);
     void PlaceHelpLink();
     void TabChanged(int tab);
+    void TraceShown();
     int ScreenDpi() const;
     int WorkAreaHeight() const;
 

@@ -15,16 +15,17 @@ bool Connect(PrinterConnection& connection, const QString& target, int connectio
     return true;
 }
 
+// One device ID read gives both model and status (a silent network printer costs one time-out, not two).
 int StatusFromDevice(PrinterConnection& connection, int failureText) {
-    const std::optional<QString> model = connection.GetModel();
-    if (!model)
+    const std::optional<QString> deviceId = connection.GetDeviceId();
+    if (!deviceId)
         return failureText;
-    if (model->trimmed().compare(SupportedModel, Qt::CaseInsensitive) != 0)
+    const QString model = ModelFromDeviceId(*deviceId).trimmed();
+    if (model.isEmpty())
+        return failureText;
+    if (model.compare(SupportedModel, Qt::CaseInsensitive) != 0)
         return StatusText::NotSupported;
-    const std::optional<QString> status = connection.GetStatus();
-    if (!status)
-        return failureText;
-    const std::optional<quint32> code = StatusCodeFromField(*status);
+    const std::optional<quint32> code = StatusCodeFromField(StatusHexFromDeviceId(*deviceId));
     return code ? StatusTextFor(*code) : failureText;
 }
 
