@@ -4,8 +4,10 @@
 
 #include "../page/PageTestSupport.h"
 #include "support/TextsFit.h"
+#include "toolbox/pages/info/PanelLanguageReportPage.h"
 #include "toolbox/pages/info/PrinterInfoPage.h"
 #include "toolbox/pages/info/ReportsPage.h"
+#include "toolbox/pages/info/TcpIpReportPage.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -82,11 +84,13 @@ protected:
         ASSERT_FALSE(page->ExchangeRunning());
     }
 
-    QTreeWidget* List() const { return page->Controls().Get<QTreeWidget>(PrinterInfoPage::ListId); }
-    std::vector<QString> ShownValues() const {
+    QTreeWidget* List(int id = PrinterInfoPage::ListId) const {
+        return page->Controls().Get<QTreeWidget>(id);
+    }
+    std::vector<QString> ShownValues(int listId = PrinterInfoPage::ListId) const {
         std::vector<QString> values;
-        for (int row = 0; row < List()->topLevelItemCount(); ++row)
-            values.push_back(List()->topLevelItem(row)->text(1));
+        for (int row = 0; row < List(listId)->topLevelItemCount(); ++row)
+            values.push_back(List(listId)->topLevelItem(row)->text(1));
         return values;
     }
 
@@ -345,9 +349,86 @@ TEST_F(ReportsPageTest, AFailedCheckGreysTheButtonsUntilTheNextShow) {
     EXPECT_EQ(context->serviceTag, "9ZZ9ZZ9");
 }
 
-// ---- Both pages in each language ----
+// ---- TCP/IP and panel language reports ----
 
-TEST_F(InfoPageTest, BothPagesShowWholeInEnglishAndGerman) {
+struct TcpIpCase {
+    const char* name;
+    std::vector<QString> commands;
+    std::vector<QString> ipv4;
+    std::vector<QString> ipv6;
+};
+
+TEST_F(InfoPageTest, TcpIpReportShowsTheInterfaceTheOptionsName) {
+    const std::vector<TcpIpCase> cases = {
+        {"wired card (MPC)",
+         {},
+         {"DHCP", "192.168.1.100", "255.255.255.0", "192.168.1.1"},
+         {"Off", "::", "fe80::200:aaff:fe5c:3e71"}},
+        {"wireless only",
+         {"options DUPLEX TRAY2", "info IWATCPIP WLIPMODE MANUAL", "info IWATCPIP WLVSMANUAL ON",
+          "info IWATCPIP WLVSIPADDRESS \"2001:db8::7\""},
+         {"Panel", "192.168.1.101", "255.255.255.0", "192.168.1.1"},
+         {"On", "2001:db8::7", "fe80::200:aaff:fe5c:3e72"}},
+        {"wireless only, printer reports no wireless values",
+         {"options DUPLEX",
+          "info-body IWATCPIP IPMODE=DHCP\\nIPADDRESS=c0a80001\\nSNMADDRESS=ffffff00\\nGTWADDRESS=c0a80101\\n"
+          "VSMANUAL=OFF\\nVSIPADDRESS=\"::\"\\nVSAUTOLINKLOCAL=\"fe80::1\""},
+         {"--", "--", "--", "--"},
+         {"--", "--", "--"}},
+        {"garbage and empty values",
+         {"info IWATCPIP IPMODE WHATEVER", "info IWATCPIP IPADDRESS zz00zz00", "info IWATCPIP SNMADDRESS ",
+          "info IWATCPIP GTWADDRESS c0a80001", "info IWATCPIP VSMANUAL MAYBE"},
+         {"--", "--", "--", "192.168.0.1"},
+         {"--", "::", "fe80::200:aaff:fe5c:3e71"}},
+    };
+    ShowPage(InfoPageId::TcpIp);
+    for (const TcpIpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPrinter();
+        for (const QString& command : c.commands)
+            ASSERT_TRUE(sim->command(command)) << command.toStdString();
+        Read();
+        EXPECT_EQ(ShownValues(TcpIpReportPage::Ipv4List), c.ipv4);
+        EXPECT_EQ(ShownValues(TcpIpReportPage::Ipv6List), c.ipv6);
+        EXPECT_EQ(Requests(), QList<QByteArray>{test::PrinterSim::frame(
+                                  "@PJL INFO IWADEVICE\r\n@PJL INFO IWAOPTIONS\r\n@PJL INFO IWATCPIP\r\n")});
+    }
+    EXPECT_TRUE(boxes.empty());
+
+    // A failed read greys both lists and headings and forgets the values.
+    ASSERT_TRUE(sim->command("info-remove IWATCPIP"));
+    Read();
+    EXPECT_EQ(ShownValues(TcpIpReportPage::Ipv4List), std::vector<QString>(4, "--"));
+    EXPECT_EQ(ShownValues(TcpIpReportPage::Ipv6List), std::vector<QString>(3, "--"));
+    for (const int id : {TcpIpReportPage::Ipv4Heading, TcpIpReportPage::Ipv4List,
+                         TcpIpReportPage::Ipv6Heading, TcpIpReportPage::Ipv6List})
+        EXPECT_FALSE(page->Controls().Find(id)->isEnabled()) << id;
+}
+
+TEST_F(InfoPageTest, PanelLanguageReportShowsTheLanguageOrNothingStale) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"ENGLISH", "English"}, {"GERMAN", "German"}, {"KLINGON", ""}, {"", ""}};
+    ShowPage(InfoPageId::PanelLanguage);
+    EXPECT_EQ(ShownValues(PanelLanguageReportPage::ListId), std::vector<QString>{"--"});
+    for (const auto& [keyword, text] : cases) {
+        SCOPED_TRACE(keyword.toStdString());
+        ASSERT_TRUE(sim->command("set LANG " + keyword));
+        sim->clearLog();
+        Read();
+        EXPECT_EQ(ShownValues(PanelLanguageReportPage::ListId), std::vector<QString>{text});
+        EXPECT_EQ(Requests(), QList<QByteArray>{test::PrinterSim::frame(
+                                  "@PJL DINQUIRE LANG\r\n@PJL INFO IWADEVICE\r\n@PJL INFO IWAOPTIONS\r\n")});
+    }
+    ASSERT_TRUE(sim->command("unset LANG")); // the printer answers "?"
+    Read();
+    EXPECT_EQ(ShownValues(PanelLanguageReportPage::ListId), std::vector<QString>{"--"});
+    EXPECT_FALSE(List(PanelLanguageReportPage::ListId)->isEnabled());
+    EXPECT_EQ(boxes, std::vector<int>{PageTextId::CommunicationFailed});
+}
+
+// ---- Every page in each language ----
+
+TEST_F(InfoPageTest, PagesShowWholeInEnglishAndGerman) {
     for (const quint16 language : {quint16(1033), quint16(1031)}) {
         SCOPED_TRACE(language);
         mainWindow.reset();
@@ -359,7 +440,8 @@ TEST_F(InfoPageTest, BothPagesShowWholeInEnglishAndGerman) {
         mainWindow->resize(560, 420);
         context->target = sim->address();
         context->connectionType = 2;
-        for (const int id : {InfoPageId::PrinterInformation, InfoPageId::Reports}) {
+        for (const int id : {InfoPageId::PrinterInformation, InfoPageId::Reports, InfoPageId::TcpIp,
+                             InfoPageId::PanelLanguage}) {
             page = nullptr;
             ShowPage(id);
             Read();

@@ -1,7 +1,9 @@
 #include "toolbox/pages/info/InfoPages.h"
 
+#include "toolbox/pages/info/PanelLanguageReportPage.h"
 #include "toolbox/pages/info/PrinterInfoPage.h"
 #include "toolbox/pages/info/ReportsPage.h"
+#include "toolbox/pages/info/TcpIpReportPage.h"
 
 namespace tavo::toolbox {
 
@@ -11,6 +13,10 @@ PageBase* MakeInfoPage(int dialogId, QWidget* pane) {
         return new PrinterInfoPage(pane);
     case InfoPageId::Reports:
         return new ReportsPage(pane);
+    case InfoPageId::TcpIp:
+        return new TcpIpReportPage(pane);
+    case InfoPageId::PanelLanguage:
+        return new PanelLanguageReportPage(pane);
     default:
         return nullptr;
     }

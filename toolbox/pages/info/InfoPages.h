@@ -10,6 +10,8 @@ class PageBase;
 namespace InfoPageId {
 inline constexpr int PrinterInformation = 103;
 inline constexpr int Reports = 105;
+inline constexpr int TcpIp = 106;
+inline constexpr int PanelLanguage = 135;
 } // namespace InfoPageId
 
 // The page object of one of these dialog ids as a child of the navigation pane, or nullptr for any other id

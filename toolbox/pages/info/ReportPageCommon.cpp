@@ -1,0 +1,41 @@
+#include "toolbox/pages/info/ReportPageCommon.h"
+
+#include "toolbox/ui/values/QueryTable.h"
+
+#include <QLabel>
+
+namespace tavo::toolbox {
+
+const PjlReplyItem* FindReplyItem(const PjlReplyItems& items, QStringView query) {
+    for (const PjlReplyItem& item : items) {
+        if (QStringView(item.key).compare(query, Qt::CaseInsensitive) == 0)
+            return &item;
+    }
+    return nullptr;
+}
+
+void KeepContextCurrent(PageBase& page, const PjlReplyItems& items) {
+    PrinterContext& context = *page.Context();
+    const QString previousTag = context.serviceTag;
+    if (const PjlReplyItem* device = FindReplyItem(items, DeviceQuery))
+        context.serviceTag = ExtractValue(device->value, u"SERVICETAG=", u"\r\n");
+    if (const PjlReplyItem* options = FindReplyItem(items, OptionsQuery))
+        context.options = options->value;
+    if (context.serviceTag.compare(previousTag, Qt::CaseInsensitive) != 0)
+        PostPageMessage(page.parentWidget(), PageMessage::ServiceTagChanged);
+}
+
+int StackHeadingAndList(QWidget* heading, QWidget* list, int left, int top) {
+    if (heading != nullptr) {
+        heading->move(left, top);
+        top = heading->geometry().bottom() + 1;
+        if (auto* label = qobject_cast<QLabel*>(heading); label != nullptr && list != nullptr)
+            label->setBuddy(list); // its mnemonic moves the focus to the list
+    }
+    if (list == nullptr)
+        return top;
+    list->move(left, top + 3);
+    return list->geometry().bottom() + 1;
+}
+
+} // namespace tavo::toolbox
