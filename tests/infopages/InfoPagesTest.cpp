@@ -8,6 +8,7 @@
 #include "toolbox/pages/info/PrinterInfoPage.h"
 #include "toolbox/pages/info/ReportsPage.h"
 #include "toolbox/pages/info/TcpIpReportPage.h"
+#include "toolbox/pages/info/TrayReportPage.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -426,6 +427,70 @@ TEST_F(InfoPageTest, PanelLanguageReportShowsTheLanguageOrNothingStale) {
     EXPECT_EQ(boxes, std::vector<int>{PageTextId::CommunicationFailed});
 }
 
+struct TrayCase {
+    const char* name;
+    std::vector<QString> commands;
+    std::vector<QString> trays; // MPF mode, MPF popup, size, Y, X, type; tray 1 popup, ...; tray 2 popup, ...
+    QString priority;
+};
+
+TEST_F(InfoPageTest, TrayReportShowsWhatAppliesToTheTraysThePrinterHas) {
+    const QString mm = "Millimeters(mm)";
+    const QString in = "Inches(\")";
+    const QString a4 = "A4 (210x297mm)";
+    const std::vector<TrayCase> cases = {
+        {"factory state: two trays, MPF panel specified",
+         {},
+         {"Panel Specified", "On", a4, "--", "--", "Plain", "On", a4, "--", "--", "Plain", "On", "Auto", "--",
+          "--", "Plain"},
+         "Tray1->Tray2->MPF"},
+        {"MPF driver specified, one tray with a custom size clamped to its range",
+         {"set IWAMODE_MPFFEED ON", "set INTRAY1SIZE UNIVERSAL", "set IWAINTRAY1SIZE_HEIGHT 6000",
+          "set IWAINTRAY1SIZE_WIDTH 1200", "options DUPLEX", "info IWATRAYPRIORITY PRIORITY2 SMH"},
+         {"Driver Specified", "--", "--", "--", "--", "--", "On", "Custom Size", "254 " + mm, "148 " + mm,
+          "Plain", "--", "--", "--", "--", "--"},
+         "Tray1->MPF"},
+        {"inches, custom sizes in the MPF and tray 2, an unknown paper type",
+         {"set IWALENGTHUNIT INCH", "set INSMHSIZE UNIVERSAL", "set INTRAY2SIZE UNIVERSAL",
+          "set IWAINTRAY1MEDIA GLITTER", "set IWATRAY2POP OFF"},
+         {"Panel Specified", "On", "Custom Size", "11.7 " + in, "8.3 " + in, "Plain", "On", a4, "--", "--",
+          "", "Off", "Custom Size", "11.7 " + in, "8.3 " + in, "Plain"},
+         "Tray1->Tray2->MPF"},
+        {"no options reported, a length unit the page does not know",
+         {"options ", "set IWALENGTHUNIT FURLONG", "set INTRAY1SIZE UNIVERSAL"},
+         {"Panel Specified", "On", a4, "--", "--", "Plain", "On", "Custom Size", "--", "--", "Plain", "--",
+          "--", "--", "--", "--"},
+         ""},
+    };
+    ShowPage(InfoPageId::Trays);
+    for (const TrayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPrinter();
+        for (const QString& command : c.commands)
+            ASSERT_TRUE(sim->command(command)) << command.toStdString();
+        Read();
+        EXPECT_EQ(ShownValues(TrayReportPage::TrayList), c.trays);
+        EXPECT_EQ(ShownValues(TrayReportPage::PriorityList), std::vector<QString>{c.priority});
+        ASSERT_EQ(Requests().size(), 1);
+        const QByteArray request = Requests().front();
+        EXPECT_TRUE(
+            request.startsWith(test::PrinterSim::frame({}).left(9) + "@PJL DINQUIRE IWAMODE_MPFPOP\r\n"));
+        EXPECT_TRUE(
+            request.contains("@PJL DINQUIRE IWAINTRAY2MEDIA\r\n@PJL INFO IWATRAYPRIORITY\r\n@PJL DINQUIRE "
+                             "IWALENGTHUNIT\r\n@PJL INFO IWADEVICE\r\n@PJL INFO IWAOPTIONS\r\n"));
+        EXPECT_EQ(request.count("@PJL "), 23);
+    }
+    EXPECT_TRUE(boxes.empty());
+
+    ASSERT_TRUE(sim->command("info-remove IWATRAYPRIORITY"));
+    Read();
+    EXPECT_EQ(ShownValues(TrayReportPage::TrayList), std::vector<QString>(16, "--"));
+    EXPECT_EQ(ShownValues(TrayReportPage::PriorityList), std::vector<QString>{"--"});
+    for (const int id : {TrayReportPage::TrayHeading, TrayReportPage::TrayList,
+                         TrayReportPage::PriorityHeading, TrayReportPage::PriorityList})
+        EXPECT_FALSE(page->Controls().Find(id)->isEnabled()) << id;
+}
+
 // ---- Every page in each language ----
 
 TEST_F(InfoPageTest, PagesShowWholeInEnglishAndGerman) {
@@ -441,7 +506,7 @@ TEST_F(InfoPageTest, PagesShowWholeInEnglishAndGerman) {
         context->target = sim->address();
         context->connectionType = 2;
         for (const int id : {InfoPageId::PrinterInformation, InfoPageId::Reports, InfoPageId::TcpIp,
-                             InfoPageId::PanelLanguage}) {
+                             InfoPageId::Trays, InfoPageId::PanelLanguage}) {
             page = nullptr;
             ShowPage(id);
             Read();

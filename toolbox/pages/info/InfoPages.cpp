@@ -4,6 +4,7 @@
 #include "toolbox/pages/info/PrinterInfoPage.h"
 #include "toolbox/pages/info/ReportsPage.h"
 #include "toolbox/pages/info/TcpIpReportPage.h"
+#include "toolbox/pages/info/TrayReportPage.h"
 
 namespace tavo::toolbox {
 
@@ -15,6 +16,8 @@ PageBase* MakeInfoPage(int dialogId, QWidget* pane) {
         return new ReportsPage(pane);
     case InfoPageId::TcpIp:
         return new TcpIpReportPage(pane);
+    case InfoPageId::Trays:
+        return new TrayReportPage(pane);
     case InfoPageId::PanelLanguage:
         return new PanelLanguageReportPage(pane);
     default:

@@ -11,6 +11,7 @@ namespace InfoPageId {
 inline constexpr int PrinterInformation = 103;
 inline constexpr int Reports = 105;
 inline constexpr int TcpIp = 106;
+inline constexpr int Trays = 134;
 inline constexpr int PanelLanguage = 135;
 } // namespace InfoPageId
 
