@@ -68,9 +68,11 @@ std::unique_ptr<MainWindow> MainWindowTest::MakeWindow(int connectionType, quint
             return new ChangeablePage(dialogId, pane);
         };
     }
-    setup.statusProbe = ScriptedProbe(probe);
-    const QString target = connectionType == 2 ? QStringLiteral("127.0.0.1") : QStringLiteral("USB001");
-    auto window = std::make_unique<MainWindow>(std::move(setup), target, connectionType);
+    setup.statusProbe = printerProbe ? PrinterStatusProbe() : ScriptedProbe(probe);
+    QString printer = target;
+    if (printer.isEmpty())
+        printer = connectionType == 2 ? QStringLiteral("127.0.0.1") : QStringLiteral("USB001");
+    auto window = std::make_unique<MainWindow>(std::move(setup), printer, connectionType);
     EXPECT_TRUE(window->Valid());
     return window;
 }

@@ -74,6 +74,8 @@ protected:
     std::vector<int> boxes;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
     std::shared_ptr<ProbeScript> probe = std::make_shared<ProbeScript>();
+    bool printerProbe = false; // the status line reads the real printer instead of the script
+    QString target;            // the printer's target; empty: a made-up one of the connection type
     QString helpFile;
     std::vector<QString> opened;
 };

@@ -94,10 +94,10 @@ protected:
             ::setenv("QVSNMP_PORT", QByteArray::number(sim->snmpPort()).constData(), 1);
         return sim;
     }
-    int Read(const QString& target, int type, std::vector<int>* interim = nullptr) {
+    int Read(const QString& printer, int type, std::vector<int>* interim = nullptr) {
         PrinterConnection connection;
         std::atomic<bool> cancelled{false};
-        return ReadPrinterStatus(connection, target, type, cancelled, [interim](int textId) {
+        return ReadPrinterStatus(connection, printer, type, cancelled, [interim](int textId) {
             if (interim != nullptr)
                 interim->push_back(textId);
         });
@@ -130,6 +130,35 @@ TEST_F(PrinterStatusReadTest, UsbPrinterIsOpenedAndPowerOffWhenGone) {
     std::vector<int> interim;
     EXPECT_EQ(Read(QStringLiteral("USB001"), 1, &interim), StatusText::PowerOff);
     EXPECT_EQ(interim, std::vector<int>(StatusOpenAttempts - 1, StatusText::PowerOff));
+}
+
+// The printer stops answering while the window is open: the line says so and recovers when it answers again;
+// closing while a read waits for the printer hides the window at once and leaves nothing running.
+TEST_F(PrinterStatusReadTest, PaneFollowsAPrinterThatGoesSilentAndComesBack) {
+    auto sim = StartPrinter(false);
+    ASSERT_TRUE(sim->command(QStringLiteral("status 0x116")));
+    printerProbe = true;
+    target = sim->address();
+    auto window = MakeWindow(2, 1033, false);
+    Show(*window);
+    NavigationPane* pane = window->Pane();
+    const auto shows = [&](int textId) {
+        return ProcessUntil([&] { return pane->StatusLineText() == pane->Text(textId); }, 60000);
+    };
+    EXPECT_TRUE(shows(7773)) << pane->StatusLineText().toStdString();
+    ASSERT_TRUE(sim->command(QStringLiteral("snmp off")));
+    EXPECT_TRUE(shows(StatusText::Unknown)) << pane->StatusLineText().toStdString();
+    ASSERT_TRUE(sim->command(QStringLiteral("snmp both")));
+    ASSERT_TRUE(sim->command(QStringLiteral("status 0x120")));
+    EXPECT_TRUE(shows(StatusText::Ready)) << pane->StatusLineText().toStdString();
+
+    ASSERT_TRUE(sim->command(QStringLiteral("snmp off")));
+    PostPageMessage(pane, PageMessage::StatusRefresh);
+    ASSERT_TRUE(ProcessUntil([&] { return pane->Status()->Running(); }));
+    answer = QMessageBox::Ok;
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(pane->Status()->Running());
 }
 
 } // namespace
