@@ -4,6 +4,7 @@
 
 #include "../page/PageTestSupport.h"
 #include "support/TextsFit.h"
+#include "toolbox/pages/info/MenuSettingsReportPage.h"
 #include "toolbox/pages/info/PanelLanguageReportPage.h"
 #include "toolbox/pages/info/PrinterInfoPage.h"
 #include "toolbox/pages/info/ReportsPage.h"
@@ -491,6 +492,85 @@ TEST_F(InfoPageTest, TrayReportShowsWhatAppliesToTheTraysThePrinterHas) {
         EXPECT_FALSE(page->Controls().Find(id)->isEnabled()) << id;
 }
 
+struct MenuCase {
+    const char* name;
+    std::vector<QString> commands;
+    int systemRows;                                 // rows left in the system settings list
+    std::vector<std::pair<QString, QString>> shown; // label, value (any list)
+    std::vector<QString> removed;                   // labels no list holds
+};
+
+TEST_F(InfoPageTest, MenuSettingsReportShowsTheSettingsThatApply) {
+    const std::vector<MenuCase> cases = {
+        {"factory state: duplex, hard disk, United Kingdom",
+         {},
+         20,
+         {{"Power Saver Timer - Sleep", "10 minutes"},
+          {"Power Saver Timer - Power Off Timer", "Auto Detect (180 minutes)"},
+          {"Fault Time-out", "60 seconds"},
+          {"RAM Disk", "--"},
+          {"Time Zone", "UTC -05:00"},
+          {"Set Date", "13/06/14"},
+          {"Set Time", "09:30 "}},
+         {}},
+        {"no duplex unit, RAM disk on, France, 12-hour clock just after midnight",
+         {"options TRAY2", "country FRANCE", "set IWAERRTIMEOUT 0", "set IWAMEMFS_SIZE 100",
+          "info CLOCKSETTING DATE_FORMAT DMY", "info CLOCKSETTING MON 2", "info CLOCKSETTING MDAY 5",
+          "info CLOCKSETTING TIME_FORMAT 12H", "info CLOCKSETTING HOUR 0", "info CLOCKSETTING MIN 5"},
+         15,
+         {{"Fault Time-out", "Off"},
+          {"RAM Disk", "100MBytes"},
+          {"Set Date", "05/02/13"},
+          {"Set Time", "12:05 AM"}},
+         {"Power Saver Timer - Power Off Timer", "Banner Sheet Insert Position", "Banner Sheet Specify Tray",
+          "Letterhead 2 Sided", "Report 2 Sided Print"}},
+        {"power-off timer on, RAM disk off without RAM, afternoon",
+         {"options DUPLEX", "set IWAOFFMODESW ON", "set OFFMODETIME 60", "set IWAMEMFSSW OFF",
+          "info IWADEVICE RAMDISKDEF 0", "info CLOCKSETTING DATE_FORMAT MDY",
+          "info CLOCKSETTING TIME_FORMAT 12H", "info CLOCKSETTING HOUR 13", "info CLOCKSETTING MIN 5"},
+         20,
+         {{"Power Saver Timer - Power Off Timer", "On (60 minutes)"},
+          {"RAM Disk", "--"},
+          {"Set Date", "06/14/13"},
+          {"Set Time", "01:05 PM"}},
+         {}},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartPrinter();
+        for (const QString& command : c.commands)
+            ASSERT_TRUE(sim->command(command)) << command.toStdString();
+        context->options.clear();
+        context->defaultCountry.clear();
+        ShowPage(InfoPageId::MenuSettings); // rows removed stay removed while a window exists
+        Read();
+        EXPECT_EQ(List(MenuSettingsReportPage::SystemList)->topLevelItemCount(), c.systemRows);
+        std::map<QString, QString> rows;
+        for (int list = MenuSettingsReportPage::SystemList; list <= MenuSettingsReportPage::AltitudeList;
+             ++list) {
+            for (int row = 0; row < List(list)->topLevelItemCount(); ++row)
+                rows[List(list)->topLevelItem(row)->text(0)] = List(list)->topLevelItem(row)->text(1);
+        }
+        for (const auto& [label, value] : c.shown)
+            EXPECT_EQ(rows[label], value) << label.toStdString();
+        for (const QString& label : c.removed)
+            EXPECT_EQ(rows.count(label), 0u) << label.toStdString();
+        ASSERT_EQ(Requests().size(), 1);
+        EXPECT_EQ(Requests().front().count("@PJL "), 40);
+    }
+    EXPECT_TRUE(boxes.empty());
+
+    ASSERT_TRUE(sim->command("info-remove CLOCKSETTING"));
+    Read();
+    for (int list = MenuSettingsReportPage::SystemList; list <= MenuSettingsReportPage::AltitudeList;
+         ++list) {
+        EXPECT_FALSE(List(list)->isEnabled()) << list;
+        for (int row = 0; row < List(list)->topLevelItemCount(); ++row)
+            EXPECT_EQ(List(list)->topLevelItem(row)->text(1), "--")
+                << List(list)->topLevelItem(row)->text(0).toStdString();
+    }
+}
+
 // ---- Every page in each language ----
 
 TEST_F(InfoPageTest, PagesShowWholeInEnglishAndGerman) {
@@ -505,8 +585,8 @@ TEST_F(InfoPageTest, PagesShowWholeInEnglishAndGerman) {
         mainWindow->resize(560, 420);
         context->target = sim->address();
         context->connectionType = 2;
-        for (const int id : {InfoPageId::PrinterInformation, InfoPageId::Reports, InfoPageId::TcpIp,
-                             InfoPageId::Trays, InfoPageId::PanelLanguage}) {
+        for (const int id : {InfoPageId::PrinterInformation, InfoPageId::MenuSettings, InfoPageId::Reports,
+                             InfoPageId::TcpIp, InfoPageId::Trays, InfoPageId::PanelLanguage}) {
             page = nullptr;
             ShowPage(id);
             Read();

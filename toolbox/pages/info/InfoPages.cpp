@@ -1,5 +1,6 @@
 #include "toolbox/pages/info/InfoPages.h"
 
+#include "toolbox/pages/info/MenuSettingsReportPage.h"
 #include "toolbox/pages/info/PanelLanguageReportPage.h"
 #include "toolbox/pages/info/PrinterInfoPage.h"
 #include "toolbox/pages/info/ReportsPage.h"
@@ -12,6 +13,8 @@ PageBase* MakeInfoPage(int dialogId, QWidget* pane) {
     switch (dialogId) {
     case InfoPageId::PrinterInformation:
         return new PrinterInfoPage(pane);
+    case InfoPageId::MenuSettings:
+        return new MenuSettingsReportPage(pane);
     case InfoPageId::Reports:
         return new ReportsPage(pane);
     case InfoPageId::TcpIp:

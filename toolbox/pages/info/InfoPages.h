@@ -9,6 +9,7 @@ class PageBase;
 // Dialog ids of the pages built here.
 namespace InfoPageId {
 inline constexpr int PrinterInformation = 103;
+inline constexpr int MenuSettings = 104;
 inline constexpr int Reports = 105;
 inline constexpr int TcpIp = 106;
 inline constexpr int Trays = 134;
