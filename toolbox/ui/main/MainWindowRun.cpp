@@ -11,9 +11,11 @@ void RunToolBoxMainWindow(ToolBoxApp& app, const PrinterChoice& choice) {
     MainWindowSetup setup;
     setup.resources = PageResources::ForLanguage(app.Language().Language());
     if (!qEnvironmentVariableIsEmpty("TAVO_MESSAGE_LOG")) {
-        setup.resources.messageBox = [](QWidget*, int textId, int, QMessageBox::Icon,
+        // Messages are logged as the start-up logs its own; questions (exit, leave page) are answered OK.
+        setup.resources.messageBox = [](QWidget*, int textId, int, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons) {
-            AppendLogLine("TAVO_MESSAGE_LOG", QString::number(textId));
+            if (icon != QMessageBox::Question)
+                AppendLogLine("TAVO_MESSAGE_LOG", QString::number(textId));
             return QMessageBox::Ok;
         };
     }

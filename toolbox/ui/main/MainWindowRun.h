@@ -7,8 +7,8 @@ namespace tavo::toolbox {
 class ToolBoxApp;
 
 // Runs the main window modally for the chosen printer, with the application's language, help file, instance
-// title and keyboard filter. With TAVO_MESSAGE_LOG set, message boxes and questions are answered OK and their
-// text ids appended to that file (runs without a person).
+// title and keyboard filter. With TAVO_MESSAGE_LOG set (runs without a person), message boxes only append
+// their text id to that file and questions are answered OK.
 void RunToolBoxMainWindow(ToolBoxApp& app, const PrinterChoice& choice);
 
 } // namespace tavo::toolbox
