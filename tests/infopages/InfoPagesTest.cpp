@@ -377,6 +377,12 @@ TEST_F(InfoPageTest, TcpIpReportShowsTheInterfaceTheOptionsName) {
           "VSMANUAL=OFF\\nVSIPADDRESS=\"::\"\\nVSAUTOLINKLOCAL=\"fe80::1\""},
          {"--", "--", "--", "--"},
          {"--", "--", "--"}},
+        {"wireless keys listed before the wired ones",
+         {"info-body IWATCPIP "
+          "WLIPADDRESS=c0a80165\\nVSIPADDRESS=\"fd00::9\"\\nIPMODE=DHCP\\nIPADDRESS=c0a80164\\n"
+          "SNMADDRESS=ffffff00\\nGTWADDRESS=c0a80101\\nVSMANUAL=ON\\nVSAUTOLINKLOCAL=\"fe80::1\""},
+         {"DHCP", "192.168.1.100", "255.255.255.0", "192.168.1.1"},
+         {"On", "fd00::9", "fe80::1"}},
         {"garbage and empty values",
          {"info IWATCPIP IPMODE WHATEVER", "info IWATCPIP IPADDRESS zz00zz00", "info IWATCPIP SNMADDRESS ",
           "info IWATCPIP GTWADDRESS c0a80001", "info IWATCPIP VSMANUAL MAYBE"},
