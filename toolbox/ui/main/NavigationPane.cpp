@@ -188,7 +188,6 @@ void NavigationPane::SetUpList() {
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setAccessibleName(Text(7824));
     auto* model = new GuardedSelectionModel(list->model(), list, [this](bool loses) {
         if (guardSuspended_)
             return true;
@@ -249,6 +248,8 @@ bool NavigationPane::ShowTab(int tab) {
     if (tab < 0 || tab >= TabCount || list == nullptr)
         return false;
     tab_ = tab;
+    // The list is named after the tab whose pages it lists.
+    list->setAccessibleName(Text(TabTextIds()[static_cast<std::size_t>(tab)]));
     guardSuspended_ = true;
     list->setUpdatesEnabled(false);
     list->clear();
