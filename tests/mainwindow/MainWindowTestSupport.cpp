@@ -67,6 +67,9 @@ std::unique_ptr<MainWindow> MainWindowTest::MakeWindow(int connectionType, quint
         setup.pages = [](int dialogId, QWidget* pane) -> PageBase* {
             return new ChangeablePage(dialogId, pane);
         };
+    } else {
+        // The window's own behaviour, without pages that talk to a printer.
+        setup.pages = [](int dialogId, QWidget* pane) -> PageBase* { return new EmptyPage(dialogId, pane); };
     }
     setup.statusProbe = printerProbe ? PrinterStatusProbe() : ScriptedProbe(probe);
     QString printer = target;
