@@ -24,22 +24,19 @@ QUERY = r"@PJL INFO IWADEVICE\r\n"
 READ_FLAGS = "0x25"  # SendCommand, ReadReply, SkipPanelLock (KeepAlive is added for network targets)
 FILE_FLAGS = "0x22"  # SendFile, SkipPanelLock
 
-# name, transport, simulator fault (None: none), job ("read", "file" or "connect")
-CASES = [
-    ("no fault", "tcp", None, "read"),
-    ("drip 1 byte/s", "tcp", "drip 1000", "read"),
-    ("flood 2.6 MB without form feed", "tcp", "flood 2600000", "read"),
-    ("stop reading (20 MB file)", "tcp", "stop-reading", "file"),
-    ("reset mid-reply", "tcp", "reset", "read"),
-    ("accept and never answer", "tcp", "never-answer", "read"),
-    ("connect never completes", "tcp", None, "connect"),
-    ("no fault", "usb", None, "read"),
-    ("drip 1 byte/s", "usb", "drip 1000", "read"),
-    ("flood 2.6 MB without form feed", "usb", "flood 2600000", "read"),
-    ("stop reading (20 MB file)", "usb", "stop-reading", "file"),
-    ("reset mid-reply", "usb", "reset", "read"),
-    ("accept and never answer", "usb", "never-answer", "read"),
+# name, simulator fault (None: none), job ("read", "file" or "connect"); each runs over TCP and USB
+FAULTS = [
+    ("no fault", None, "read"),
+    ("drip 1 byte/s", "drip 1000", "read"),
+    ("flood 2.6 MB without form feed", "flood 2600000", "read"),
+    ("stop reading (20 MB file)", "stop-reading", "file"),
+    ("reset mid-reply", "reset", "read"),
+    ("accept and never answer", "never-answer", "read"),
+    ("connect never completes", None, "connect"),
 ]
+# A USB device has no connect to hang.
+CASES = [(name, transport, fault, job) for transport in ("tcp", "usb") for name, fault, job in FAULTS
+         if not (transport == "usb" and job == "connect")]
 
 
 def control(address, command):
