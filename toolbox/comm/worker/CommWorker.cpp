@@ -247,19 +247,29 @@ bool CommWorker::Pause(std::chrono::milliseconds duration, const StopSignal& sto
     return !stop.WaitFor(duration);
 }
 
+std::optional<QString> CommWorker::ReadStatus() {
+    if (!IsUsb())
+        return connection_.GetStatus();
+    // The worker and its keep-alive share one USB device: a status read must never meet the other's reopen.
+    const std::lock_guard lock(SendLock());
+    return connection_.GetStatus();
+}
+
 int CommWorker::WaitReady(quint32 statusOption, const StopSignal& stop) {
     int answer = CommResult::NotReady;
     // A failed status read on USB reopens the device before the next attempt.
     const auto unreadable = [&] {
-        if (IsUsb())
+        if (IsUsb()) {
+            const std::lock_guard lock(SendLock());
             connection_.Reopen();
+        }
         answer = CommResult::NotReady;
         return Pause(1000ms, stop);
     };
     for (int attempt = 0; attempt < ReadinessAttempts; ++attempt) {
         if (request_.finished_.load() || stop.IsSet())
             return CommResult::NotReady;
-        const std::optional<QString> status = connection_.GetStatus();
+        const std::optional<QString> status = ReadStatus();
         if (!status) {
             if (!unreadable())
                 return CommResult::NotReady;

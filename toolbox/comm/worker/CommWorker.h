@@ -38,6 +38,7 @@ private:
     int SendWhenReady(const QString& command, quint32 statusOption, const StopSignal& stop);
     int WaitReady(quint32 statusOption) { return WaitReady(statusOption, request_.cancel_); }
     int WaitReady(quint32 statusOption, const StopSignal& stop);
+    std::optional<QString> ReadStatus();
     // A readiness pause; false when stop came first.
     static bool Pause(std::chrono::milliseconds duration, const StopSignal& stop);
     void ResolveWebServicesTarget();
