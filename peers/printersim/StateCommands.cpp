@@ -167,6 +167,10 @@ CommandResult setToner(PrinterState& state, const QByteArray& arguments) {
         levels.insert(colours.at(i), static_cast<int>(*level));
     }
     state.toner = levels;
+    // A cartridge reports its state with its level; "toner-state" afterwards sets other states.
+    static const QByteArray byteOrder[4] = {"Y", "M", "C", "K"};
+    for (std::size_t i = 0; i < 4; ++i)
+        state.statusItems.tonerStates[i] = tonerStateForLevel(levels.value(byteOrder[i]));
     return CommandResult::success();
 }
 
@@ -324,6 +328,7 @@ QByteArray statusWordOf(const PrinterState& state) {
     QByteArray word(52, '\0');
     for (int i = 0; i < 4; ++i)
         word[i] = static_cast<char>((state.statusCode >> (24 - 8 * i)) & 0xFF);
+    writeUsbStatusItems(state, word);
     word[48] = static_cast<char>((state.paperCode >> 8) & 0xFF);
     word[49] = static_cast<char>(state.paperCode & 0xFF);
     return word;

@@ -277,6 +277,39 @@ const QHash<QByteArray, Handler>& handlers() {
 
 } // namespace
 
+std::uint8_t tonerStateForLevel(int percent) {
+    if (percent == 0)
+        return 2;
+    return percent > 0 && percent <= LowTonerPercent ? 3 : 0;
+}
+
+void writeUsbStatusItems(const PrinterState& state, QByteArray& statusWord) {
+    if (statusWord.size() < 52)
+        statusWord.resize(52, '\0');
+    const PrinterStatusItems& items = state.statusItems;
+    const auto putDword = [&statusWord](int offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            statusWord[offset + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+    };
+    for (int w = 0; w < 6; ++w)
+        putDword(4 + 4 * w, items.words[static_cast<std::size_t>(w)]);
+    putDword(28, items.hwError);
+    static const QByteArray colours[4] = {"Y", "M", "C", "K"};
+    for (int i = 0; i < 4; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const int toner = state.toner.value(colours[i], -1);
+        statusWord[32 + i] = static_cast<char>(toner < 0 ? 0xFF : toner);
+        statusWord[36 + i] = static_cast<char>(items.tonerStates[index]);
+        statusWord[40 + i] = static_cast<char>(items.drum[index] < 0 ? 0xFF : items.drum[index]);
+        statusWord[44 + i] = static_cast<char>(items.drumStates[index]);
+    }
+    std::uint8_t covers = 0;
+    for (std::size_t c = 0; c < items.coversOpen.size(); ++c)
+        covers |= items.coversOpen[c] ? static_cast<std::uint8_t>(1u << c) : 0u;
+    statusWord[50] = static_cast<char>(covers);
+    statusWord[51] = static_cast<char>(items.consumables & 0xFF);
+}
+
 QList<SnmpAgent::ServedObject> statusObjects() {
     QList<SnmpAgent::ServedObject> objects;
     // The agent keeps the names and OIDs as C strings for its lifetime.

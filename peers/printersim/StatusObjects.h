@@ -4,6 +4,7 @@
 #include "StateCommands.h"
 
 #include <QList>
+#include <cstdint>
 #include <optional>
 
 namespace printersim {
@@ -17,6 +18,17 @@ QList<SnmpAgent::ServedObject> statusObjects();
 // no result.
 std::optional<CommandResult> applyStatusCommand(PrinterState& state, const QByteArray& name,
                                                 const QByteArray& arguments);
+// The state a cartridge reports for its toner level, as the printer's own gauge does: empty 2 (replace),
+// up to LowTonerPercent 3 (low), else 0 (fine).
+inline constexpr int LowTonerPercent = 20;
+std::uint8_t tonerStateForLevel(int percent);
+
+// The status items that a USB status monitor reads from the device ID's "STS:" field, written into the
+// 52-byte status word: status words 1..6 (bytes 4-27), error code (28-31), all big-endian; toner remaining
+// and toner states (32-35, 36-39), drum remaining and drum states (40-43, 44-47), each Y M C K; covers open
+// (byte 50, bit c-1 for cover c) and the waste toner box state (byte 51).
+void writeUsbStatusItems(const PrinterState& state, QByteArray& statusWord);
+
 // One line per command, for "help".
 QList<QByteArray> statusCommandHelp();
 

@@ -2,6 +2,7 @@
 // poll, a printer that stops answering reads as unavailable and comes back, forced refreshes complete.
 #include "platform/messages/WindowMessages.h"
 #include "platform/spooler/FileSpooler.h"
+#include "platform/usb/UsbDevice.h"
 #include "statuswindow/status/ManagerLibrary.h"
 #include "statuswindow/status/StatusItemTable.h"
 #include "support/PrinterSim.h"
@@ -34,22 +35,24 @@ int argc = 1;
 char name[] = "qvsrm_simulator_test";
 char* argv[] = {name, nullptr};
 
-class QvsrmSimulatorTest : public ::testing::Test {
+// The library bound by name against a simulated printer that the spooler file names on a port of the test's
+// choosing.
+class ManagerFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!QCoreApplication::instance())
             new QCoreApplication(argc, argv); // lives for the process
     }
 
-    void SetUp() override {
+    explicit ManagerFixture(tavo::test::PrinterSimOptions options) : sim(std::move(options)) {}
+
+    void bindTo(const tavo::platform::SpoolerFilePort& port) {
         ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
         ASSERT_TRUE(folder.isValid());
         const QString spoolerFile = folder.filePath(QStringLiteral("spooler.json"));
         tavo::platform::SpoolerFileContent content;
-        content.printers.append({QStringLiteral("Office P7315ex"), QStringLiteral("IP_office"), 0});
-        content.ports.append({QStringLiteral("IP_office"),
-                              QStringLiteral("TCPMON.DLL"),
-                              {{QStringLiteral("IPAddress"), sim.address()}}});
+        content.printers.append({QStringLiteral("Office P7315ex"), port.name, 0});
+        content.ports.append(port);
         ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spoolerFile, content));
         qputenv("TAVO_SPOOLER_FILE", spoolerFile.toLocal8Bit());
         qputenv("TAVO_REGISTRY_ROOT", folder.path().toLocal8Bit());
@@ -109,12 +112,23 @@ protected:
         return std::find(sink.received.begin(), sink.received.end(), message) != sink.received.end();
     }
 
-    tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withSnmp()};
+    tavo::test::PrinterSim sim;
     QTemporaryDir folder;
     ManagerLibrary manager;
     ManagerEntryPoints api;
     void* session = nullptr;
     MessageSink sink;
+};
+
+// A printer on a standard TCP/IP port, read over SNMP.
+class QvsrmSimulatorTest : public ManagerFixture {
+protected:
+    QvsrmSimulatorTest() : ManagerFixture(tavo::test::PrinterSimOptions().withSnmp()) {}
+    void SetUp() override {
+        bindTo({QStringLiteral("IP_office"),
+                QStringLiteral("TCPMON.DLL"),
+                {{QStringLiteral("IPAddress"), sim.address()}}});
+    }
 };
 
 TEST_F(QvsrmSimulatorTest, ItemsFollowThePrinterWithinOnePoll) {
@@ -141,6 +155,11 @@ TEST_F(QvsrmSimulatorTest, ItemsFollowThePrinterWithinOnePoll) {
          [](const auto& v) { return readDword(v, 0) == 2; }},
         {QStringLiteral("toner 10 20 30 0"), u"TonerRemain", WmUser + 14,
          [](const auto& v) { return v.size() == 4 && v[0] == 30 && v[1] == 20 && v[2] == 10 && v[3] == 0; }},
+        // A cartridge reports its state with its level: empty, low, fine.
+        {QStringLiteral("toner 80 15 0 80"), u"ErrSupplies", WmUser + 19,
+         [](const auto& v) {
+             return v == std::vector<std::uint8_t>{2, 3, 0, 0};
+         }},
         {QStringLiteral("drum 5 6 7 8"), u"DrumRemain", WmUser + 40,
          [](const auto& v) { return v.size() == 4 && v[3] == 5 && v[0] == 8; }},
         {QStringLiteral("tray 2 open"), u"PrinterBinConfig", WmUser + 7,
@@ -211,6 +230,95 @@ TEST_F(QvsrmSimulatorTest, BadArgumentsAreRefusedWithoutReadingPastThem) {
     void* registration = nullptr;
     const std::uint32_t message = WmUser + 1;
     EXPECT_NE(api.SetNotificationMsgExW(session, 2, u16(u"Port"), sink.handle, &message, &registration), 0u);
+}
+
+// A printer on a USB port: no SNMP at all, the status comes from the device ID the USB device answers.
+class QvsrmUsbTest : public ManagerFixture {
+protected:
+    QvsrmUsbTest() : ManagerFixture(tavo::test::PrinterSimOptions().withUsb()) {}
+    void SetUp() override {
+        qputenv("TAVO_USB_SIM_DIR", sim.usbDir().toLocal8Bit());
+        bindTo({QStringLiteral("USB001"), QStringLiteral("USBMON.DLL"), {}});
+    }
+    void TearDown() override {
+        ManagerFixture::TearDown();
+        qunsetenv("TAVO_USB_SIM_DIR");
+    }
+};
+
+TEST_F(QvsrmUsbTest, AUsbPrinterReportsItsStatusThroughItsDeviceId) {
+    open();
+    ASSERT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }))
+        << "the USB printer never read as available";
+    EXPECT_EQ(readWideText(item(u"Port"), 4, 512), u"USB001");
+    EXPECT_EQ(readDword(item(u"CurrentStatus"), 8), 1u); // word 3: ready
+    EXPECT_EQ(item(u"TonerRemain"), (std::vector<std::uint8_t>{80, 80, 80, 80}));
+
+    struct Case {
+        QString command;
+        const char16_t* item;
+        std::uint32_t message;
+        std::function<bool(const std::vector<std::uint8_t>&)> holds;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("status-word 4 0x12345678"), u"CurrentStatus", WmUser + 11,
+         [](const auto& v) { return readDword(v, 12) == 0x12345678; }},
+        {QStringLiteral("hw-error 077-300"), u"ErrHWError", WmUser + 26,
+         [](const auto& v) { return readDword(v, 0) == (77u << 16 | 300u); }},
+        {QStringLiteral("toner 60 35 0 8"), u"ErrSupplies", WmUser + 19, // Y empty, K low
+         [](const auto& v) {
+             return v == std::vector<std::uint8_t>{2, 0, 0, 3};
+         }},
+        {QStringLiteral("toner 60 35 0 9"), u"TonerRemain", WmUser + 14,
+         [](const auto& v) {
+             return v == std::vector<std::uint8_t>{0, 35, 60, 9};
+         }},
+        {QStringLiteral("drum-state 10 0 0 3"), u"ErrSupplies2", WmUser + 41,
+         [](const auto& v) {
+             return v == std::vector<std::uint8_t>{3, 0, 0, 10};
+         }},
+        {QStringLiteral("drum 50 60 70 4"), u"DrumRemain", WmUser + 40,
+         [](const auto& v) {
+             return v == std::vector<std::uint8_t>{4, 70, 60, 50};
+         }},
+        {QStringLiteral("cover 3 open"), u"ErrCoverOpen", WmUser + 17,
+         [](const auto& v) { return readDword(v, 0) == 4; }},
+        {QStringLiteral("consumables 3"), u"ErrConsumables", WmUser + 42,
+         [](const auto& v) { return readDword(v, 0) == 3; }},
+    };
+    for (const Case& c : cases) {
+        sink.received.clear();
+        ASSERT_TRUE(sim.command(c.command)) << c.command.toStdString();
+        EXPECT_TRUE(waitFor([&] { return c.holds(item(c.item)); })) << c.command.toStdString();
+        EXPECT_TRUE(waitFor([&] { return received(c.message); }))
+            << c.command.toStdString() << ": no message";
+    }
+}
+
+TEST_F(QvsrmUsbTest, ABusyDeviceKeepsTheLastStatusAndAnAbsentOneReadsAsUnavailable) {
+    open();
+    ASSERT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }));
+    {
+        // Another program (the Tool Box) holds the device: the manager cannot open it.
+        const auto provider = tavo::platform::CreateSystemUsbProvider();
+        const auto held = provider->Open(sim.usbSocketPath());
+        ASSERT_NE(held, nullptr);
+        ASSERT_TRUE(sim.command(QStringLiteral("status-word 3 0x8000")));
+        // Several polls pass while it is held; the printer still reads as there, with its last status.
+        QDeadlineTimer settle(1500);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(readDword(item(u"PrinterExtStatus"), 0), 7u);
+        EXPECT_EQ(readDword(item(u"CurrentStatus"), 8), 1u);
+    }
+    EXPECT_TRUE(waitFor([&] { return readDword(item(u"CurrentStatus"), 8) == 0x8000; }))
+        << "the status never followed once the device was free";
+
+    ASSERT_TRUE(sim.command(QStringLiteral("reboot-time 60000")));
+    ASSERT_TRUE(sim.command(QStringLiteral("reboot"))); // the device goes away while the printer restarts
+    EXPECT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 0; }))
+        << "an absent device still reads as available";
+    EXPECT_TRUE(waitFor([&] { return received(WmUser + 2); }));
 }
 
 } // namespace

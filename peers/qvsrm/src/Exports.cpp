@@ -3,6 +3,7 @@
 #include "QvsrmApi.h"
 #include "platform/registry/Registry.h"
 #include "platform/spooler/Spooler.h"
+#include "platform/usb/UsbDevice.h"
 
 #include <QString>
 #include <mutex>
@@ -60,7 +61,8 @@ QVSRM_EXPORT uint32_t OpenManagerExW(const QvWChar* printerName, uint32_t, uint3
     if (!name || name->empty() || name->size() > 260)
         return QVSRM_ERROR_INVALID_PRINTER_NAME;
     auto opened = ManagerSession::open(QString::fromStdU16String(*name), qvsrm::ManagerSettings::load(),
-                                       tavo::platform::CreateSystemSpooler());
+                                       tavo::platform::CreateSystemSpooler(),
+                                       tavo::platform::CreateSystemUsbProvider());
     if (!opened)
         return QVSRM_ERROR_INVALID_PRINTER_NAME;
     const std::lock_guard lock(sessionsMutex);

@@ -1,6 +1,7 @@
 #include "ManagerSession.h"
 
 #include "QvsrmApi.h"
+#include "UsbStatus.h"
 #include "platform/messages/WindowMessages.h"
 
 #include <algorithm>
@@ -26,18 +27,22 @@ void* toHandle(std::uintptr_t id) {
 
 std::unique_ptr<ManagerSession> ManagerSession::open(const QString& printerName,
                                                      const ManagerSettings& settings,
-                                                     std::unique_ptr<tavo::platform::Spooler> spooler) {
+                                                     std::unique_ptr<tavo::platform::Spooler> spooler,
+                                                     std::unique_ptr<tavo::platform::UsbDeviceProvider> usb) {
     if (printerName.isEmpty() || !spooler || !spooler->Printer(printerName))
         return nullptr;
-    std::unique_ptr<ManagerSession> session(new ManagerSession(printerName, settings, std::move(spooler)));
+    std::unique_ptr<ManagerSession> session(
+        new ManagerSession(printerName, settings, std::move(spooler), std::move(usb)));
     session->store(PrinterReading{}, session->readSpooler());
     session->thread_ = std::thread([raw = session.get()] { raw->run(); });
     return session;
 }
 
 ManagerSession::ManagerSession(QString printerName, ManagerSettings settings,
-                               std::unique_ptr<tavo::platform::Spooler> spooler)
-    : printerName_(std::move(printerName)), settings_(std::move(settings)), spooler_(std::move(spooler)) {}
+                               std::unique_ptr<tavo::platform::Spooler> spooler,
+                               std::unique_ptr<tavo::platform::UsbDeviceProvider> usb)
+    : printerName_(std::move(printerName)), settings_(std::move(settings)), spooler_(std::move(spooler)),
+      usb_(std::move(usb)) {}
 
 ManagerSession::~ManagerSession() {
     {
@@ -123,6 +128,25 @@ SpoolerReading ManagerSession::readSpooler() const {
     return reading;
 }
 
+// The device is opened only for the moment of the request; while another program holds it (the Tool Box
+// talking to the printer) the last reading stands.
+PrinterReading ManagerSession::readUsbPrinter(int portNumber) {
+    if (!usb_)
+        return {};
+    const UsbLook look = lookAtUsbDevice(*usb_, portNumber);
+    switch (look.outcome) {
+    case UsbLook::Outcome::Absent:
+        lastUsbReading_ = {};
+        break;
+    case UsbLook::Outcome::Busy:
+        break;
+    case UsbLook::Outcome::Read:
+        lastUsbReading_ = readDeviceId(look.deviceId);
+        break;
+    }
+    return lastUsbReading_;
+}
+
 void ManagerSession::store(const PrinterReading& printer, const SpoolerReading& spooler) {
     ItemValues fresh = encodeItems(printer, spooler);
     std::vector<std::pair<void*, std::uint32_t>> posts;
@@ -162,8 +186,11 @@ void ManagerSession::run() {
 
         const SpoolerReading spooler = readSpooler();
         PrinterReading printer;
-        const std::optional<QString> host = spooler_->XcvData(spooler.portName, QStringLiteral("IPAddress"));
-        if (host && !host->isEmpty()) {
+        if (const std::optional<int> usbPort = usbPortNumber(spooler.portName)) {
+            printer = readUsbPrinter(*usbPort);
+        } else if (const std::optional<QString> host =
+                       spooler_->XcvData(spooler.portName, QStringLiteral("IPAddress"));
+                   host && !host->isEmpty()) {
             target.host = host->toLatin1();
             printer = readPrinter(snmpGet(target, objects, &stopping_));
         }

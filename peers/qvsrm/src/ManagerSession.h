@@ -3,6 +3,7 @@
 #include "ManagerSettings.h"
 #include "PrinterReading.h"
 #include "platform/spooler/Spooler.h"
+#include "platform/usb/UsbDevice.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -16,13 +17,16 @@
 
 namespace qvsrm {
 
-// One status session for one spooler printer: a thread polls the printer over SNMP and the spooler's job
-// list, keeps every item's value, and posts each registered window the item's message when the item changed.
+// One status session for one spooler printer: a thread polls the printer and the spooler's job list, keeps
+// every item's value, and posts each registered window the item's message when the item changed. A printer
+// on a network port is read over SNMP; one on a USB port (USBnnn) through its device ID.
 class ManagerSession {
 public:
-    // nullptr when the spooler does not know the printer.
+    // nullptr when the spooler does not know the printer. Without usb, printers on USB ports are never
+    // reached.
     static std::unique_ptr<ManagerSession> open(const QString& printerName, const ManagerSettings& settings,
-                                                std::unique_ptr<tavo::platform::Spooler> spooler);
+                                                std::unique_ptr<tavo::platform::Spooler> spooler,
+                                                std::unique_ptr<tavo::platform::UsbDeviceProvider> usb = {});
     ~ManagerSession();
     ManagerSession(const ManagerSession&) = delete;
     ManagerSession& operator=(const ManagerSession&) = delete;
@@ -46,9 +50,11 @@ public:
 
 private:
     ManagerSession(QString printerName, ManagerSettings settings,
-                   std::unique_ptr<tavo::platform::Spooler> spooler);
+                   std::unique_ptr<tavo::platform::Spooler> spooler,
+                   std::unique_ptr<tavo::platform::UsbDeviceProvider> usb);
     void run();
     SpoolerReading readSpooler() const;
+    PrinterReading readUsbPrinter(int portNumber);
     void store(const PrinterReading& printer, const SpoolerReading& spooler);
 
     struct Registration {
@@ -65,6 +71,8 @@ private:
     const QString printerName_;
     const ManagerSettings settings_;
     std::unique_ptr<tavo::platform::Spooler> spooler_; // poller thread only after open
+    std::unique_ptr<tavo::platform::UsbDeviceProvider> usb_;
+    PrinterReading lastUsbReading_; // poller thread: what a busy USB device said last
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
