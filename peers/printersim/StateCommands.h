@@ -25,8 +25,8 @@ std::optional<CommandResult> applyStateCommand(PrinterState& state, const QByteA
 
 // The device ID as USB and SNMP serve it, with the status word in Base64 after "STS:".
 QByteArray deviceIdOf(const PrinterState& state);
-// The 52-byte status word: status code (bytes 0-3, big-endian), tray paper code (bytes 48-49) and the
-// status items a USB status monitor reads (writeUsbStatusItems in StatusObjects.h).
+// The status word: status code (bytes 0-3, big-endian), tray paper code (bytes 48-49) and the status items
+// a USB status monitor reads (writeUsbStatusItems in StatusObjects.h), 56 bytes in all.
 QByteArray statusWordOf(const PrinterState& state);
 
 // Texts of the enums, for answers and the state file.

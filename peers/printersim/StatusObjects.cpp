@@ -284,8 +284,9 @@ std::uint8_t tonerStateForLevel(int percent) {
 }
 
 void writeUsbStatusItems(const PrinterState& state, QByteArray& statusWord) {
-    if (statusWord.size() < 52)
-        statusWord.resize(52, '\0');
+    constexpr int UsbStatusBytes = 56;
+    if (statusWord.size() < UsbStatusBytes)
+        statusWord.resize(UsbStatusBytes, '\0');
     const PrinterStatusItems& items = state.statusItems;
     const auto putDword = [&statusWord](int offset, std::uint32_t value) {
         for (int i = 0; i < 4; ++i)
@@ -308,6 +309,14 @@ void writeUsbStatusItems(const PrinterState& state, QByteArray& statusWord) {
         covers |= items.coversOpen[c] ? static_cast<std::uint8_t>(1u << c) : 0u;
     statusWord[50] = static_cast<char>(covers);
     statusWord[51] = static_cast<char>(items.consumables & 0xFF);
+    std::uint8_t installed = 0;
+    for (std::size_t t = 0; t < items.trays.size(); ++t) {
+        const SimTray& tray = items.trays[t];
+        installed |= tray.installed ? static_cast<std::uint8_t>(1u << t) : 0u;
+        const int level = tray.open ? 0xFD : tray.level == -3 ? 0xFE : tray.level < 0 ? 0xFF : tray.level;
+        statusWord[52 + static_cast<int>(t)] = static_cast<char>(level);
+    }
+    statusWord[55] = static_cast<char>(installed);
 }
 
 QList<SnmpAgent::ServedObject> statusObjects() {

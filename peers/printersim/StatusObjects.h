@@ -24,9 +24,11 @@ inline constexpr int LowTonerPercent = 20;
 std::uint8_t tonerStateForLevel(int percent);
 
 // The status items that a USB status monitor reads from the device ID's "STS:" field, written into the
-// 52-byte status word: status words 1..6 (bytes 4-27), error code (28-31), all big-endian; toner remaining
-// and toner states (32-35, 36-39), drum remaining and drum states (40-43, 44-47), each Y M C K; covers open
-// (byte 50, bit c-1 for cover c) and the waste toner box state (byte 51).
+// status word (which grows to 56 bytes; bytes 0-3 and 48-49 stay the Tool Box's): status words 1..6 (bytes
+// 4-27), error code (28-31), both big-endian; toner remaining and toner states (32-35, 36-39), drum remaining
+// and drum states (40-43, 44-47), each Y M C K; covers open (byte 50, bit c-1 for cover c), the waste toner
+// box state (51), the level of tray 1, tray 2 and the MPF (52-54: percent, 0xFD open, 0xFE paper of unknown
+// amount, 0xFF unknown) and the installed trays (55, bit t-1).
 void writeUsbStatusItems(const PrinterState& state, QByteArray& statusWord);
 
 // One line per command, for "help".

@@ -7,8 +7,10 @@
 #include "statuswindow/window/StatusWindowSettings.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
 #include <cstring>
 #include <new>
 
@@ -69,6 +71,9 @@ int InitializeStatusWindowEx(const char* printerName, uintptr_t, int32_t enable,
     context->launch = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    context->openDocument = [](const QString& file) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    };
     const QString name = context->printerName;
     const QString user = context->userName;
 
@@ -90,7 +95,7 @@ int InitializeStatusWindowEx(const char* printerName, uintptr_t, int32_t enable,
     ctx.previousPosition = ctx.position;
     window->buildPanes();
     outHandles->statusWindow = handle;
-    outHandles->tonerAlertDialog = nullptr; // the toner alert comes with the ordering links
+    outHandles->tonerAlertDialog = static_cast<PswWindow>(window->tonerAlertHandle());
     if (outAccelerators)
         *outAccelerators = reinterpret_cast<PswAccelerators>(const_cast<Accelerator*>(accelerators));
     window->hide();

@@ -263,6 +263,7 @@ void StatusController::onToner(std::uint32_t) {
     if (statusIn({32, 39}))
         view_.showStatusText();
     view_.tonerAlertCheck();
+    view_.orderingInputsChanged();
 }
 
 void StatusController::onPictureItem(std::uint32_t message) {
@@ -314,13 +315,16 @@ void StatusController::onHardwareError(std::uint32_t message) {
 
 void StatusController::onDrum(std::uint32_t) {
     read(Item::DrumRemain);
+    lastDrumWriter_ = LastDrumWriter::RemainingLife;
     if (statusIn({32, 39}))
         view_.showStatusText();
     view_.tonerAlertCheck();
+    view_.orderingInputsChanged();
 }
 
 void StatusController::onSupplies2(std::uint32_t) {
     read(Item::ErrSupplies2);
+    lastDrumWriter_ = LastDrumWriter::DrumDisplay;
     view_.showDrums();
     if (statusIn({11, 12, 13, 16, 35, 36})) {
         view_.showStatusText();

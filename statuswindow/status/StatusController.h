@@ -34,7 +34,13 @@ public:
     virtual void errorSoundCheck() {}
     virtual void popUpEvaluation() {}
     virtual void connectionChecked(ConnectionState) {}
+    // TonerRemain or DrumRemain changed: the ordering parameters are built and stored again.
+    virtual void orderingInputsChanged() {}
 };
+
+// Which of the two writers of the drum attention flag ran last: the drum display (ErrSupplies2, start) or
+// the drum flags from the remaining life (DrumRemain).
+enum class LastDrumWriter { DrumDisplay, RemainingLife };
 
 // The status rules the logic needs from the interpretation: the status code (0..41) of the status words.
 using StatusCodeRule = std::function<int(const std::array<std::uint32_t, 6>& words, bool userHasJobs)>;
@@ -69,6 +75,7 @@ public:
     const QString& printerName() const { return printerName_; }
     const QString& userName() const { return userName_; }
     std::array<std::uint32_t, 6> statusWords() const;
+    LastDrumWriter lastDrumWriter() const { return lastDrumWriter_; }
     // Pop-up suppression bits (bit 0: the user's jobs, bit 1: all jobs).
     std::uint32_t suppression = 0;
 
@@ -118,6 +125,7 @@ private:
     int statusCode_ = 41;
     int previousStatusCode_ = 41;
     ConnectionState connection_ = ConnectionState::NotAvailable;
+    LastDrumWriter lastDrumWriter_ = LastDrumWriter::DrumDisplay;
 };
 
 } // namespace tavo::statuswindow

@@ -6,6 +6,8 @@
 #include "statuswindow/interpret/PswStatusDefinition.h"
 #include "statuswindow/interpret/StatusCode.h"
 #include "statuswindow/interpret/StatusText.h"
+#include "statuswindow/links/dialogs/HelpWarningDialog.h"
+#include "statuswindow/links/dialogs/TonerAlertDialog.h"
 #include "statuswindow/picture/PrinterPicture.h"
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 #include "statuswindow/res/art/picture/PictureArtwork.h"
@@ -76,6 +78,8 @@ StatusMainWindow::StatusMainWindow(std::unique_ptr<StatusWindowContext> context)
 
 StatusMainWindow::~StatusMainWindow() {
     disconnect(focusConnection_);
+    if (tonerAlertHandle_)
+        platform::UnregisterWindowHandle(tonerAlertHandle_);
     platform::UnregisterWindowHandle(handle_);
 }
 
@@ -187,8 +191,6 @@ void StatusMainWindow::buildPanes() {
     errorPane_ = buildPane(156, StsDlgProc04);
     consumablesPane_ = buildPane(157, CsmDlgProc01);
     buttonBar_ = buildPane(158, BtnDlgProc);
-    if (auto* combo = orderingPane_->controls().Get<QComboBox>(132))
-        combo->setEnabled(false); // the telephone list arrives with the ordering links
     picture_ = new ui::OwnerDrawWidget(this);
     picture_->setObjectName(QStringLiteral("StsBmp"));
     picture_->setEnabled(false);
@@ -196,6 +198,7 @@ void StatusMainWindow::buildPanes() {
     picture_->SetPainter([this](QPainter& painter, const QRect&) { paintPicture(painter); });
     picture_->resize(PictureSize);
     picture_->hide();
+    buildLinks();
     refreshDisplay();
     layOut();
 }
@@ -305,7 +308,7 @@ void StatusMainWindow::switchPanes() {
     }
     if (QWidget* order = consumablesPane_->controls().Find(Cmd::OrderSupplies)) {
         order->setVisible(v.orderSuppliesButton);
-        order->setEnabled(v.orderSuppliesButton);
+        order->setEnabled(v.orderSuppliesButton && context_->paths.reorder.has_value());
     }
     if (isVisible())
         update();
@@ -333,10 +336,13 @@ void StatusMainWindow::refreshDisplay() {
     bytes.errSupplies2 = bytesOf(items, Item::ErrSupplies2);
     bytes.errConsumables = bytesOf(items, Item::ErrConsumables);
     bytes.printerBinConfig = bytesOf(items, Item::PrinterBinConfig);
+    const DrumAttentionRule drumRule = context_->status->lastDrumWriter() == LastDrumWriter::RemainingLife
+                                           ? DrumAttentionRule::RemainingLife
+                                           : DrumAttentionRule::DrumDisplay;
     context_->interpretation =
-        InterpretStatus(bytes, context_->status->jobs().userBoth.value > 0, context_->texts);
+        InterpretStatus(bytes, context_->status->jobs().userBoth.value > 0, context_->texts, drumRule);
     applyInterpretation();
-    tonerAlertCheck();
+    updateShowMeHow();
 }
 
 void StatusMainWindow::applyInterpretation() {
@@ -390,26 +396,10 @@ void StatusMainWindow::applyInterpretation() {
     }
 }
 
-// Until the toner alert decides it, the advice follows the status: an error shows the remedy and the
-// picture, a toner that is empty shows the ordering pane, a network printer otherwise its own mode.
+// The notifications' check: the alert may show while the window is visible; hidden, only improvements
+// are recorded.
 void StatusMainWindow::tonerAlertCheck() {
-    if (!context_->status)
-        return;
-    const StatusInterpretation& s = context_->interpretation;
-    const auto table = StatusDefinitionTable();
-    const int code = std::clamp(s.statusCode, 0, static_cast<int>(table.size()) - 1);
-    const bool error = table[static_cast<std::size_t>(code)].statusClass == 0;
-    const bool network = context_->status->connection() == ConnectionState::Network;
-    const bool tonerEmpty = std::any_of(s.flags.tonerLevels.begin(), s.flags.tonerLevels.end(),
-                                        [](std::uint8_t level) { return level == TonerLevelEmpty; });
-    int mode = 0;
-    if (error)
-        mode = network ? 6 : 3;
-    else if (tonerEmpty)
-        mode = 2;
-    else if (network)
-        mode = 5;
-    setAdviceMode(mode);
+    runTonerAlertCheck(isVisible() ? TonerAlertMode::MayShow : TonerAlertMode::WindowHidden);
 }
 
 void StatusMainWindow::paintGauge(QPainter& painter, int controlIndex) {
@@ -458,6 +448,8 @@ void StatusMainWindow::postToWindow(std::uint32_t message, std::uintptr_t wParam
 void StatusMainWindow::printerRenamed(const QString& oldName, const QString& newName) {
     context_->printerName = newName;
     setWindowTitle(FillPlaceholders(text(1001), {newName}));
+    if (tonerAlert_)
+        tonerAlert_->setWindowTitle(newName);
     setAccessibleName(windowTitle());
     movePrinterSettings(oldName, newName, context_->position);
 }
@@ -526,7 +518,7 @@ void StatusMainWindow::display(int mode) {
     activateWindow();
     selectTab(0);
     restoreFocus();
-    tonerAlertCheck();
+    runTonerAlertCheck(TonerAlertMode::MayShow);
 }
 
 void StatusMainWindow::hideWindow(int byUser) {
@@ -553,6 +545,12 @@ void StatusMainWindow::teardown() {
     tornDown_ = true;
     if (context_->status)
         context_->status->closeSession();
+    if (tonerAlert_)
+        tonerAlert_->hide();
+    if (helpWarnings_)
+        helpWarnings_->Close();
+    if (context_->beeper)
+        context_->beeper->Stop();
     savePosition();
     hide();
 }
@@ -584,8 +582,17 @@ void StatusMainWindow::command(int id) {
     case Cmd::ViewPrintQueue:
         viewPrintQueue();
         break;
+    case Cmd::OrderSupplies:
+        orderOnline();
+        break;
+    case Cmd::ShowMeHow:
+        showMeHow();
+        break;
+    case Cmd::UsersGuide:
+        openUsersGuide();
+        break;
     default:
-        break; // ordering, troubleshooting and the user's guide arrive with their own windows
+        break;
     }
 }
 
@@ -602,8 +609,10 @@ intptr_t StatusMainWindow::procedure(std::uint32_t message, std::uintptr_t wPara
         context_->pageLaunchInProgress = false;
         return 0;
     }
-    if (message == Msg::OpenHelp)
-        return 0; // the help contents come with the help links
+    if (message == Msg::OpenHelp) {
+        openHelp();
+        return 0;
+    }
     if (context_->status && context_->status->handleMessage(message))
         return 0;
     return 0;

@@ -5,7 +5,14 @@
 #include "statuswindow/api/WKP8RSZ.h"
 #include "statuswindow/interpret/StatusInterpretation.h"
 #include "statuswindow/interpret/TextSource.h"
+#include "statuswindow/links/Beeper.h"
+#include "statuswindow/links/HelpLocations.h"
+#include "statuswindow/links/PhoneList.h"
+#include "statuswindow/links/PopUpRules.h"
+#include "statuswindow/links/SuppliesOrdering.h"
+#include "statuswindow/links/TonerAlert.h"
 #include "statuswindow/status/StatusController.h"
+#include "statuswindow/window/LinkPaths.h"
 #include "statuswindow/window/PaneLayout.h"
 #include "statuswindow/window/StatusPane.h"
 #include "statuswindow/window/WindowPlacement.h"
@@ -16,12 +23,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTabBar;
 
 namespace tavo::statuswindow {
 
 class StatusMainWindow;
+class TonerAlertDialog;
+class HelpWarnings;
 
 // The status code rule of the interpretation, for the window's StatusController.
 int interpretedStatusCode(const std::array<std::uint32_t, 6>& words, bool userHasJobs);
@@ -48,6 +58,18 @@ struct StatusWindowContext {
 
     // Starts a program with an argument list (never a shell); replaceable for tests.
     std::function<bool(const QString& program, const QStringList& arguments)> launch;
+    // Opens a help file, a troubleshooting page or the user's guide with the desktop's handler; replaceable
+    // for tests. Unset: nothing is opened.
+    std::function<bool(const QString& file)> openDocument;
+    // Starts the supplies-ordering program with its arguments.
+    std::function<OrderingLaunch(const QString& program, const QStringList& arguments)> startOrdering =
+        StartOrderingProgram;
+
+    LinkPaths paths;
+    std::optional<PhoneList> phones;
+    PopUpSettings popUpSettings;
+    // The job-end and error beeps; made on first use when a test has not put its own in.
+    std::unique_ptr<Beeper> beeper;
 };
 
 // The main status window: banner, tab host with the Status and Consumables tabs, the six panes, the printer
@@ -99,6 +121,22 @@ public:
     void closeByUser() override { hideWindow(1); }
     void printerRenamed(const QString& oldName, const QString& newName) override;
     void tonerAlertCheck() override;
+    void jobEndSoundCheck() override;
+    void errorSoundCheck() override;
+    void popUpEvaluation() override;
+    void connectionChecked(ConnectionState state) override;
+    void orderingInputsChanged() override;
+
+    // The toner alert check in the given mode: the memory, the advice mode and the alert.
+    void runTonerAlertCheck(TonerAlertMode mode);
+    TonerAlertDialog* tonerAlert() const { return tonerAlert_.get(); }
+    void* tonerAlertHandle() const { return tonerAlertHandle_; }
+    // Orders online, shows the recycling page, opens help, Show Me How and the user's guide.
+    void orderOnline();
+    void openRecycling();
+    void openHelp();
+    void showMeHow();
+    void openUsersGuide();
 
 protected:
     bool event(QEvent* event) override;
@@ -119,6 +157,18 @@ private:
     void paintGauge(QPainter& painter, int controlIndex);
     void paintPicture(QPainter& painter);
     void applyInterpretation();
+    void updateShowMeHow();
+    void buildLinks();
+    void fillPhoneLists();
+    void applyOrderingAvailability();
+    std::optional<OrderingParameters> storeOrderingParameters();
+    const LinkPaths& linkPaths(); // looks the paths up again while some are missing
+    bool statusIsError(bool withWasteTonerException) const;
+    PopUpFacts popUpFacts();
+    void showHelpWarning(HelpWarning reason);
+    Beeper& beeper();
+    void moveUpIntoWorkArea();
+    void showTonerAlert();
     QString text(int id) const { return context_->texts ? context_->texts(id) : QString(); }
 
     std::unique_ptr<StatusWindowContext> context_;
@@ -133,6 +183,9 @@ private:
     StatusPane* consumablesPane_ = nullptr;
     StatusPane* buttonBar_ = nullptr;
     ui::OwnerDrawWidget* picture_ = nullptr;
+    std::unique_ptr<TonerAlertDialog> tonerAlert_;
+    void* tonerAlertHandle_ = nullptr;
+    std::unique_ptr<HelpWarnings> helpWarnings_;
     bool tornDown_ = false;
     int contentWidth_ = 0; // the panes' common width when the button bar needs more than the template
     QMetaObject::Connection focusConnection_;

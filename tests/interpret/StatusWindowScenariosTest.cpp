@@ -75,6 +75,17 @@ const Scenario scenarios[] = {
       {154, 131, u"Your consumables are getting low."}},
      1,
      "interpret-toner-low-cyan.png"},
+    // A printer with an empty cartridge reports its level and its state: the gauge and the text agree.
+    {"toner empty on Yellow",
+     {"toner 60 35 0 8"},
+     {{153, 443, u"Replace"},
+      Mark(153, 433, StatusIcon::Error),
+      {153, 440, u"Low"},
+      Mark(153, 430, StatusIcon::Warning),
+      {153, 441, u"OK"},
+      {157, 443, u"Replace"}},
+     0,
+     "interpret-toner-empty-yellow.png"},
     {"tray 2 open",
      {"hw-error 024-947", "tray 2 open", "status-word 3 0x40000000"},
      {{153, 201, u"Tray 2 is not set.\n024-947"},
@@ -91,22 +102,23 @@ const Scenario scenarios[] = {
      "interpret-unknown-error.png"},
 };
 
-class StatusWindowScenarios : public ::testing::Test {
+// The exported window on the simulated printer, which the spooler file puts on a port of the test's choosing.
+class WindowOnSimulator : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!QApplication::instance())
             new QApplication(argc, argv); // lives for the process
     }
-    void SetUp() override {
+    explicit WindowOnSimulator(tavo::test::PrinterSimOptions options) : sim(std::move(options)) {}
+
+    void UsePort(const tavo::platform::SpoolerFilePort& port) {
         ASSERT_TRUE(folder.isValid());
         qputenv("TAVO_REGISTRY_ROOT", folder.path().toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
         ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
         tavo::platform::SpoolerFileContent content;
-        content.printers.append({printer, QStringLiteral("IP_sim"), 0});
-        content.ports.append({QStringLiteral("IP_sim"),
-                              QStringLiteral("TCPMON.DLL"),
-                              {{QStringLiteral("IPAddress"), sim.address()}}});
+        content.printers.append({printer, port.name, 0});
+        content.ports.append(port);
         const QString spooler = folder.filePath(QStringLiteral("spooler.json"));
         ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spooler, content));
         qputenv("TAVO_SPOOLER_FILE", spooler.toLocal8Bit());
@@ -134,31 +146,64 @@ protected:
         window->grab().save(folderName + u'/' + QString::fromLatin1(file));
     }
 
+    // The window, shown, once it sees the printer through the connection it should.
+    StatusMainWindow* OpenWindow(ConnectionState connection) {
+        int32_t error = 0;
+        PswWindowHandles handles{};
+        PswAccelerators accelerators = nullptr;
+        EXPECT_EQ(InitializeStatusWindowEx(printer.toLocal8Bit().constData(), 0, 1, &handle, &handles,
+                                           &accelerators, &error),
+                  0);
+        StatusMainWindow* window = StatusMainWindow::of(handle);
+        if (window == nullptr)
+            return nullptr;
+        EXPECT_TRUE(WaitFor([&] { return window->context().status->connection() == connection; }))
+            << "the window never saw the simulated printer";
+        EXPECT_EQ(DisplayStatusWindow(handle, PSW_SHOW_BY_USER), 0);
+        return window;
+    }
+
     QTemporaryDir folder;
-    tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withSnmp()};
+    tavo::test::PrinterSim sim;
     QString printer = QStringLiteral("Office P7315ex");
+    PswWindow handle = nullptr;
+};
+
+// A printer on a standard TCP/IP port, read over SNMP.
+class StatusWindowScenarios : public WindowOnSimulator {
+protected:
+    StatusWindowScenarios() : WindowOnSimulator(tavo::test::PrinterSimOptions().withSnmp()) {}
+    void SetUp() override {
+        UsePort({QStringLiteral("IP_sim"),
+                 QStringLiteral("TCPMON.DLL"),
+                 {{QStringLiteral("IPAddress"), sim.address()}}});
+    }
+};
+
+// A printer on a USB port and nothing else: no SNMP, the status comes through the USB device.
+class UsbStatusWindow : public WindowOnSimulator {
+protected:
+    UsbStatusWindow() : WindowOnSimulator(tavo::test::PrinterSimOptions().withUsb()) {}
+    void SetUp() override {
+        qputenv("TAVO_USB_SIM_DIR", sim.usbDir().toLocal8Bit());
+        UsePort({QStringLiteral("USB001"), QStringLiteral("USBMON.DLL"), {}});
+    }
+    void TearDown() override {
+        WindowOnSimulator::TearDown();
+        qunsetenv("TAVO_USB_SIM_DIR");
+    }
 };
 
 TEST_F(StatusWindowScenarios, ShowTextRemedyAndConsumableRows) {
-    PswWindow handle = nullptr;
-    PswWindowHandles handles{};
-    PswAccelerators accelerators = nullptr;
-    int32_t error = 0;
-    ASSERT_EQ(InitializeStatusWindowEx(printer.toLocal8Bit().constData(), 0, 1, &handle, &handles,
-                                       &accelerators, &error),
-              0);
-    StatusMainWindow* window = StatusMainWindow::of(handle);
+    StatusMainWindow* window = OpenWindow(ConnectionState::Network);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return window->context().status->connection() == ConnectionState::Network; }))
-        << "the window never saw the simulated printer";
-    EXPECT_EQ(DisplayStatusWindow(handle, PSW_SHOW_BY_USER), 0);
 
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
         // Back to a ready printer with nothing open, jammed or worn.
         for (const char* reset :
              {"status-word 1 0", "status-word 2 0", "status-word 3 0x1", "hw-error 000-000", "jam 0 0",
-              "cover 1 closed", "tray 2 closed", "toner-state 0 0 0 0"})
+              "cover 1 closed", "tray 2 closed", "toner 80 80 80 80", "toner-state 0 0 0 0"})
             ASSERT_TRUE(sim.command(QString::fromLatin1(reset))) << reset;
         for (const char* command : scenario.commands)
             ASSERT_TRUE(sim.command(QString::fromLatin1(command))) << command;
@@ -178,6 +223,27 @@ TEST_F(StatusWindowScenarios, ShowTextRemedyAndConsumableRows) {
         }
         Screenshot(window, scenario.screenshot);
     }
+    EXPECT_EQ(DestroyStatusWindow(handle), 0);
+}
+
+TEST_F(UsbStatusWindow, AUsbPrinterShowsItsStateAndFollowsIt) {
+    StatusMainWindow* window = OpenWindow(ConnectionState::Usb);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(window, 153, 201) == QStringLiteral("Ready to print."); }))
+        << "shows \"" << TextOf(window, 153, 201).toStdString() << "\"";
+    for (const char* command :
+         {"toner 60 35 0 8", "hw-error 077-300", "cover 1 open", "status-word 3 0x8000"})
+        ASSERT_TRUE(sim.command(QString::fromLatin1(command))) << command;
+    EXPECT_TRUE(WaitFor([&] {
+        return TextOf(window, 153, 201) == QStringLiteral("The Front Cover is open.\n077-300");
+    })) << "shows \""
+        << TextOf(window, 153, 201).toStdString() << "\"";
+    EXPECT_EQ(TextOf(window, 156, 211), QStringLiteral("Close the Front Cover."));
+    window->selectTab(1);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(window, 157, 443) == QStringLiteral("Replace"); }));
+    Screenshot(window, "interpret-usb-consumables.png");
+    window->selectTab(0);
+    Screenshot(window, "interpret-usb-cover-open.png");
     EXPECT_EQ(DestroyStatusWindow(handle), 0);
 }
 

@@ -285,6 +285,10 @@ TEST_F(QvsrmUsbTest, AUsbPrinterReportsItsStatusThroughItsDeviceId) {
          [](const auto& v) { return readDword(v, 0) == 4; }},
         {QStringLiteral("consumables 3"), u"ErrConsumables", WmUser + 42,
          [](const auto& v) { return readDword(v, 0) == 3; }},
+        {QStringLiteral("tray 2 open"), u"PrinterBinConfig", WmUser + 7,
+         [](const auto& v) {
+             return readDword(v, 0) == 3 && v.size() >= 4 + 36 && v[4 + 6] == 100 && v[4 + 12 + 6] == 0xFD;
+         }},
     };
     for (const Case& c : cases) {
         sink.received.clear();

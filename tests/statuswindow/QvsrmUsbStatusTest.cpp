@@ -49,7 +49,17 @@ TEST(QvsrmUsbStatus, TheStatusFieldGivesWordsErrorSuppliesCoversAndWasteBox) {
     EXPECT_EQ(reading.drumStates, (std::array<std::uint8_t, 4>{3, 0, 0, 10}));
     EXPECT_EQ(reading.coversOpen, 0x5u);
     EXPECT_EQ(reading.consumables, 3u);
-    EXPECT_FALSE(reading.trays[0].present); // not in the device ID
+    EXPECT_FALSE(reading.trays[0].present); // a 52-byte field tells no trays
+
+    // Trays: tray 1 at 40 %, tray 2 not installed, the MPF open.
+    bytes.insert({{52, 40}, {53, 0xFF}, {54, 0xFD}, {55, 0x5}});
+    const PrinterReading withTrays = readDeviceId(deviceIdWith(bytes, 56));
+    ASSERT_TRUE(withTrays.reached);
+    EXPECT_TRUE(withTrays.trays[0].present);
+    EXPECT_EQ(withTrays.trays[0].level * 100 / withTrays.trays[0].capacity, 40);
+    EXPECT_FALSE(withTrays.trays[1].present);
+    EXPECT_TRUE(withTrays.trays[2].present);
+    EXPECT_TRUE(withTrays.trays[2].open);
 }
 
 TEST(QvsrmUsbStatus, AMissingOrBrokenStatusFieldIsNoReading) {

@@ -6,6 +6,7 @@ namespace qvsrm {
 namespace {
 
 constexpr int StatusBytes = 52;
+constexpr int StatusBytesWithTrays = 56;
 // Room for any device ID a printer sends; the usblp request's size field allows less than 16 KiB.
 constexpr int DeviceIdLimit = 4096;
 
@@ -61,6 +62,17 @@ PrinterReading readDeviceId(const QByteArray& deviceId) {
     reading.drumStates = fourBytes(status, 44);
     reading.coversOpen = static_cast<std::uint8_t>(status[50]) & 0x0Fu;
     reading.consumables = static_cast<std::uint8_t>(status[51]);
+    if (status.size() < StatusBytesWithTrays)
+        return reading; // trays not told: none listed
+    const auto installed = static_cast<std::uint8_t>(status[55]);
+    for (int t = 0; t < 3; ++t) {
+        TrayReading& tray = reading.trays[static_cast<std::size_t>(t)];
+        const auto level = static_cast<std::uint8_t>(status[52 + t]);
+        tray.present = (installed & (1u << t)) != 0;
+        tray.open = level == 0xFD;
+        tray.capacity = 100;
+        tray.level = level <= 100 ? level : level == 0xFE ? -3 : -2;
+    }
     return reading;
 }
 

@@ -15,9 +15,10 @@ std::optional<int> usbPortNumber(const QString& portName);
 // The value of the device ID field `name` ("STS:"), empty when missing.
 QByteArray deviceIdField(const QByteArray& deviceId, const QByteArray& name);
 
-// What a USB printer's device ID tells: its status field ("STS:", Base64 of 52 bytes) carries the status
-// words, error code, toner and drum levels and states, covers and the waste toner box. Not reached when the
-// field is missing, not Base64 or too short. Trays, jobs and the service tag are not in it.
+// What a USB printer's device ID tells: its status field ("STS:", Base64 of 56 bytes) carries the status
+// words, error code, toner and drum levels and states, covers, the waste toner box and the trays (a field of
+// 52 bytes lists no trays). Not reached when the field is missing, not Base64 or shorter than 52 bytes. Jobs
+// inside the printer and the service tag are not in it.
 PrinterReading readDeviceId(const QByteArray& deviceId);
 
 // One look at the USB device of a port.

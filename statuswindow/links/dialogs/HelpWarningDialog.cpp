@@ -48,4 +48,9 @@ HelpWarningDialog* HelpWarnings::Show(HelpWarning reason, QWidget* parent) {
     return open_;
 }
 
+void HelpWarnings::Close() {
+    if (open_)
+        open_->close();
+}
+
 } // namespace tavo::statuswindow

@@ -30,6 +30,9 @@ class HelpWarnings {
 public:
     explicit HelpWarnings(ui::TextSource texts) : texts_(std::move(texts)) {}
     HelpWarningDialog* Show(HelpWarning reason, QWidget* parent);
+    // Ends the open warning, if any (the window's tear-down).
+    void Close();
+    HelpWarningDialog* Open() const { return open_; }
 
 private:
     ui::TextSource texts_;
