@@ -30,15 +30,15 @@ LinkPaths ReadLinkPaths(const platform::Registry& localMachine, const QByteArray
     // The model names a key: a separator in it would reach another key.
     if (!paths.printerModel.isEmpty() && !paths.printerModel.contains(u'\\') &&
         !paths.printerModel.contains(u'/'))
-        paths.guidePath = pathValue(localMachine, QStringLiteral("Software\\Tavo\\Users Guide\\") + paths.printerModel,
-                                    "GUIDE_PATH");
+        paths.guidePath = pathValue(
+            localMachine, QStringLiteral("Software\\Tavo\\Users Guide\\") + paths.printerModel, "GUIDE_PATH");
     return paths;
 }
 
 void CompleteLinkPaths(LinkPaths& paths, const LinkPaths& fresh) {
-    for (auto [have, found] : {std::pair{&paths.helpFolder, &fresh.helpFolder},
-                               std::pair{&paths.printerModel, &fresh.printerModel},
-                               std::pair{&paths.guidePath, &fresh.guidePath}})
+    for (auto [have, found] :
+         {std::pair{&paths.helpFolder, &fresh.helpFolder},
+          std::pair{&paths.printerModel, &fresh.printerModel}, std::pair{&paths.guidePath, &fresh.guidePath}})
         if (have->isEmpty())
             *have = *found;
 }

@@ -17,9 +17,9 @@ class Registry;
 namespace tavo::statuswindow {
 
 struct LinkPaths {
-    QString helpFolder;   // HELPPATH of the driver key; file names go inside it
-    QString printerModel; // PrinterModel of the driver key
-    QString guidePath;    // GUIDE_PATH under "Software\Tavo\Users Guide\<model>"
+    QString helpFolder;                         // HELPPATH of the driver key; file names go inside it
+    QString printerModel;                       // PrinterModel of the driver key
+    QString guidePath;                          // GUIDE_PATH under "Software\Tavo\Users Guide\<model>"
     std::optional<ReorderRegistration> reorder; // read once, when the window is made
 };
 

@@ -186,7 +186,8 @@ PopUpFacts StatusMainWindow::popUpFacts() {
     f.allPrinter = jobs.allPrinter.value;
     f.allSpooler = jobs.allSpooler.value;
     f.ok = !statusIsError(true);
-    f.polling = ((status.items().dword(Item::LMStatus) | status.items().dword(Item::CompulsivePolling)) & 1) != 0;
+    f.polling =
+        ((status.items().dword(Item::LMStatus) | status.items().dword(Item::CompulsivePolling)) & 1) != 0;
     f.paused = IsPauseStatus(status.statusCode());
     f.suppression = status.suppression;
     f.visible = isVisible();
@@ -202,8 +203,9 @@ void StatusMainWindow::popUpEvaluation() {
     context_->minimisedPopUp = false;
     const PopUpFacts facts = popUpFacts();
     const JobCounts& jobs = context_->status->jobs();
-    if (!facts.openedByUser && ShouldRereadPopUpSettings(jobs.userBoth.previous, jobs.userBoth.value,
-                                                         jobs.allBoth.previous, jobs.allBoth.value, facts.ok)) {
+    if (!facts.openedByUser &&
+        ShouldRereadPopUpSettings(jobs.userBoth.previous, jobs.userBoth.value, jobs.allBoth.previous,
+                                  jobs.allBoth.value, facts.ok)) {
         const PopUpSettings fresh = ReadPopUpSettings(Registry(RegistryHive::CurrentUser));
         context_->popUpSettings.popUpCondition = fresh.popUpCondition;
         context_->popUpSettings.popUpConditionEx = fresh.popUpConditionEx;
@@ -236,7 +238,8 @@ Beeper& StatusMainWindow::beeper() {
 void StatusMainWindow::jobEndSoundCheck() {
     if (!context_->status)
         return;
-    context_->popUpSettings.soundSetting = ReadPopUpSettings(Registry(RegistryHive::CurrentUser)).soundSetting;
+    context_->popUpSettings.soundSetting =
+        ReadPopUpSettings(Registry(RegistryHive::CurrentUser)).soundSetting;
     const JobCounter& user = context_->status->jobs().userBoth;
     if (const int beeps =
             JobEndBeeps(context_->popUpSettings, user.previous, user.value, statusIsError(false)))
@@ -246,7 +249,8 @@ void StatusMainWindow::jobEndSoundCheck() {
 void StatusMainWindow::errorSoundCheck() {
     if (!context_->status)
         return;
-    context_->popUpSettings.soundSetting = ReadPopUpSettings(Registry(RegistryHive::CurrentUser)).soundSetting;
+    context_->popUpSettings.soundSetting =
+        ReadPopUpSettings(Registry(RegistryHive::CurrentUser)).soundSetting;
     if (const int beeps = ErrorBeeps(context_->popUpSettings, context_->status->jobs().userBoth.value,
                                      statusIsError(false)))
         beeper().Play(beeps);
@@ -306,7 +310,8 @@ void StatusMainWindow::showHelpWarning(HelpWarning reason) {
 }
 
 void StatusMainWindow::openHelp() {
-    const QString file = FindHelpFile(linkPaths().helpFolder, static_cast<std::uint16_t>(context_->languageId));
+    const QString file =
+        FindHelpFile(linkPaths().helpFolder, static_cast<std::uint16_t>(context_->languageId));
     if (!file.isEmpty() && context_->openDocument)
         context_->openDocument(file);
 }

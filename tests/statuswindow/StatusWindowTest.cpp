@@ -4,18 +4,28 @@
 #include "platform/registry/Registry.h"
 #include "platform/spooler/FileSpooler.h"
 #include "statuswindow/api/WKP8RSZ.h"
+#include "statuswindow/interpret/ConsumableDisplays.h"
 #include "statuswindow/interpret/TextSource.h"
+#include "statuswindow/links/dialogs/HelpWarningDialog.h"
+#include "statuswindow/links/dialogs/TonerAlertDialog.h"
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 #include "statuswindow/window/StatusMainWindow.h"
 #include "support/PrinterSim.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace tavo::statuswindow;
@@ -63,14 +73,21 @@ protected:
         setDword(u"UserAuthority", 1);
         setWords({0, 0, 1, 0, 0, 0});
         fake.values[u"TonerRemain"] = {80, 80, 80, 80};
+        beforeWindow();
         auto context = std::make_unique<StatusWindowContext>();
         context->printerName = QStringLiteral("\\\\server\\Office P7315ex");
+        context->driverName = driverName;
         context->texts = StatusWindowTexts(1033);
         context->launch = [this](const QString& program, const QStringList& arguments) {
             launched.append(program);
             launched.append(arguments);
             return true;
         };
+        context->openDocument = [this](const QString& file) {
+            opened.append(file);
+            return true;
+        };
+        context->beeper = std::make_unique<Beeper>([this] { ++beeps; }, std::chrono::milliseconds(0));
         window = std::make_unique<StatusMainWindow>(std::move(context));
         StatusWindowContext& ctx = window->context();
         ctx.status =
@@ -91,14 +108,28 @@ protected:
         }
         fake.values[u"CurrentStatus"] = bytes;
     }
+    // Registry values and items the window must find when it is made.
+    virtual void beforeWindow() {}
+    void setText(const char16_t* item, const QString& text, std::size_t offset = 0) {
+        std::vector<std::uint8_t> bytes(offset, 0);
+        for (const char16_t c : text.toStdU16String() + u'\0') {
+            bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+        }
+        fake.values[item] = bytes;
+    }
+    void post(std::uint32_t offset) { window->context().status->handleMessage(WmUser + offset); }
     bool shown(int pane) const { return window->pane(pane)->isVisibleTo(window.get()); }
     bool shown(int pane, int control) const {
         return window->control(pane, control)->isVisibleTo(window.get());
     }
 
     tavo::test::FakeManager fake;
-    std::unique_ptr<StatusMainWindow> window;
+    QByteArray driverName;
     QStringList launched;
+    QStringList opened;
+    std::atomic<int> beeps{0};
+    std::unique_ptr<StatusMainWindow> window;
 };
 
 TEST_F(WindowTest, AdviceModesChooseTheLowerPaneAndTonerGroupOrPicture) {
@@ -144,7 +175,7 @@ TEST_F(WindowTest, TheConsumablesTabHidesTheStatusPanesAndViewPrintQueue) {
 TEST_F(WindowTest, AnErrorStatusShowsTheRemedyAndThePicture) {
     setWords({0, 0, 0x8000, 0, 0, 0}); // cover open
     setDword(u"ErrHWError", 77u << 16 | 300u);
-    window->show();
+    ASSERT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
     window->context().status->handleMessage(WmUser + 11);
     window->context().status->handleMessage(WmUser + 26);
     EXPECT_TRUE(shown(156));
@@ -252,6 +283,373 @@ TEST_F(WindowTest, MinimisingAndRestoringKeepsTheStoredPosition) {
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(200, 150));
     EXPECT_EQ(loadPosition(window->context().printerName).y, 150);
+}
+
+// The pop-up and sound rules carried out by the window, over sequences of queue and status changes.
+class PopUpTest : public WindowTest {
+protected:
+    enum class Status { Fine, Error };
+    struct Step {
+        std::vector<std::u16string> printerQueue;
+        std::vector<std::u16string> spoolerQueue;
+        Status status = Status::Fine;
+        bool userClosesAfter = false;
+        bool visible = false;
+        bool minimised = false;
+        int beeps = 0;
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t popUpCondition;
+        std::uint32_t soundSetting;
+        std::vector<Step> steps;
+    };
+
+    void settings(std::uint32_t condition, std::uint32_t sound) {
+        tavo::platform::Registry user(tavo::platform::RegistryHive::CurrentUser);
+        const QString key = QStringLiteral("Software\\Tavo\\Status Monitor\\PSW");
+        user.WriteDword(key, QStringLiteral("PopUpCondition"), condition);
+        user.WriteDword(key, QStringLiteral("SoundSetting"), sound);
+    }
+    // The status first, then the spooler queue, then the printer queue (a job moves from the one to the
+    // other), each only when it changes.
+    void apply(const Step& step) {
+        const std::array<std::uint32_t, 6> words = step.status == Status::Error
+                                                       ? std::array<std::uint32_t, 6>{0, 0, 0x8000, 0, 0, 0}
+                                                       : std::array<std::uint32_t, 6>{0, 0, 1, 0, 0, 0};
+        if (window->context().status->statusWords() != words) {
+            setWords(words);
+            post(11);
+        }
+        const auto spooler = tavo::test::queueBytes(step.spoolerQueue);
+        if (fake.values[u"SpoolerQueue"] != spooler) {
+            fake.values[u"SpoolerQueue"] = spooler;
+            post(3);
+        }
+        const auto printer = tavo::test::queueBytes(step.printerQueue);
+        if (fake.values[u"PrinterQueue"] != printer) {
+            fake.values[u"PrinterQueue"] = printer;
+            post(6);
+        }
+    }
+};
+
+TEST_F(PopUpTest, JobsAndErrorsOpenMinimiseAndCloseTheWindowAndBeep) {
+    const std::vector<std::u16string> none;
+    const std::vector<std::u16string> anna{u"anna"};
+    const std::vector<std::u16string> bob{u"bob"};
+    const std::vector<std::u16string> annaTwice{u"anna", u"anna"};
+    const std::vector<Case> cases{
+        {"defaults: a job while all is fine stays quiet, during an error the window pops up",
+         4,
+         0,
+         {{anna, none, Status::Fine, false, false},
+          {none, none, Status::Fine, false, false},
+          {anna, none, Status::Error, false, true},
+          // the job has gone and the error too: the window that popped up closes itself
+          {none, none, Status::Fine, false, false}}},
+        {"on each new job; a closed pop-up stays away while the user still has jobs",
+         1,
+         0,
+         {{anna, none, Status::Fine, true, true},
+          {none, anna, Status::Fine, false, false},
+          {anna, anna, Status::Fine, false, false}, // the user closed it: suppressed
+          {none, none, Status::Fine, false, false},
+          {anna, none, Status::Fine, false, true}}}, // all jobs had gone: it pops up again
+        {"while jobs run, kept open: fine jobs open it minimised",
+         0x10002,
+         0,
+         {{anna, none, Status::Fine, false, true, true}}},
+        {"other users' jobs never open it under the defaults",
+         4,
+         0,
+         {{bob, none, Status::Error, false, false}}},
+        {"the job-end beep once the user's last job is done and all is fine",
+         4,
+         1,
+         {{annaTwice, none, Status::Fine, false, false, false, 0},
+          {anna, none, Status::Fine, false, false, false, 0},
+          {none, none, Status::Fine, false, false, false, 1}}},
+        {"five error beeps only while the user has jobs",
+         0,
+         2,
+         {{none, none, Status::Error, false, false, false, 0},
+          {none, none, Status::Fine, false, false, false, 0},
+          {anna, none, Status::Fine, false, false, false, 0},
+          {anna, none, Status::Error, false, false, false, 5}}},
+    };
+    const auto handle = static_cast<PswWindow>(window->handle());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apply({none, none, Status::Fine});
+        CloseStatusWindow(handle, 0);
+        window->context().status->suppression = 0;
+        settings(c.popUpCondition, c.soundSetting);
+        int stepIndex = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(stepIndex++);
+            beeps = 0;
+            apply(step);
+            EXPECT_EQ(window->isVisible(), step.visible);
+            if (step.visible) {
+                EXPECT_EQ(window->isMinimized(), step.minimised);
+            }
+            EXPECT_TRUE(waitFor([&] { return beeps.load() == step.beeps; }, 5000)) << beeps.load();
+            if (step.userClosesAfter)
+                CloseStatusWindow(handle, 1);
+        }
+    }
+}
+
+// A printer on a USB port, whose toner alert can show.
+class TonerAlertTest : public WindowTest {
+protected:
+    void beforeWindow() override { setText(u"Port", QStringLiteral("USB001"), 4); }
+    void toners(std::array<std::uint8_t, 4> yellowMagentaCyanBlack) {
+        fake.values[u"TonerRemain"] = {yellowMagentaCyanBlack.begin(), yellowMagentaCyanBlack.end()};
+        post(14);
+    }
+    std::uint32_t memory() const {
+        const tavo::platform::Registry user(tavo::platform::RegistryHive::CurrentUser);
+        const auto read =
+            user.ReadDword(printerPswKey(window->context().printerName), QStringLiteral("CraRemainToner"));
+        return read.ok() ? read.value : 0;
+    }
+    TonerAlertDialog& alert() { return *window->tonerAlert(); }
+    void closeAlert(bool doNotRemind) {
+        qobject_cast<QCheckBox*>(alert().Controls().Find(352))->setChecked(doNotRemind);
+        qobject_cast<QAbstractButton*>(alert().Controls().Find(8))->click();
+    }
+};
+
+TEST_F(TonerAlertTest, TheAlertShowsOncePerWorseningAndNotAfterDoNotRemind) {
+    ASSERT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
+    ASSERT_EQ(window->context().status->connection(), ConnectionState::Usb);
+    EXPECT_FALSE(alert().isVisible());
+    struct Step {
+        const char* name;
+        std::uint8_t cyan;
+        bool closeWithDoNotRemind;
+        bool alertShown;
+        int adviceMode;
+        std::uint32_t memory;
+    };
+    for (const Step s : {
+             Step{"21%: fine", 21, false, false, 0, 0},
+             Step{"18%: low, announced", 18, false, true, 1, 0x00010000},
+             Step{"still 18%: nothing new", 18, false, false, 0, 0x00010000},
+             Step{"10%: lower, announced again", 10, true, true, 1, 0x00820000},
+             Step{"0% after do not remind: recorded, not shown", 0, false, false, 0, 0x00840000},
+             Step{"100%: the colour is cleared", 100, false, false, 0, 0},
+             Step{"15% again: the next worsening shows", 15, false, true, 1, 0x00020000},
+         }) {
+        SCOPED_TRACE(s.name);
+        toners({80, 80, s.cyan, 80});
+        EXPECT_EQ(alert().isVisible(), s.alertShown);
+        EXPECT_EQ(window->adviceMode(), s.adviceMode);
+        if (alert().isVisible())
+            closeAlert(s.closeWithDoNotRemind);
+        EXPECT_FALSE(alert().isVisible());
+        EXPECT_EQ(memory(), s.memory);
+    }
+}
+
+TEST_F(TonerAlertTest, AnEmptyCartridgeShowsTheRedMarkAndThenTheOrderingPane) {
+    ASSERT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
+    toners({80, 80, 80, 3});
+    ASSERT_TRUE(alert().isVisible());
+    EXPECT_TRUE(alert().ShowsEmptyMark());
+    closeAlert(false);
+    toners({80, 80, 80, 3}); // still empty and already announced: the taller ordering pane
+    EXPECT_EQ(window->adviceMode(), 2);
+    EXPECT_TRUE(shown(155));
+    EXPECT_FALSE(alert().isVisible());
+}
+
+TEST_F(TonerAlertTest, ANetworkPrinterNeverGetsTheAlertAndLosingUsbClosesIt) {
+    ASSERT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
+    toners({80, 80, 18, 80});
+    ASSERT_TRUE(alert().isVisible());
+    setText(u"Port", QStringLiteral("IP_192.0.2.7"), 4);
+    post(1);
+    EXPECT_FALSE(alert().isVisible());
+    toners({80, 80, 3, 80});
+    EXPECT_FALSE(alert().isVisible());
+    EXPECT_EQ(window->adviceMode(), 5);
+}
+
+TEST_F(TonerAlertTest, AHiddenWindowRecordsOnlyImprovements) {
+    toners({80, 80, 18, 80}); // hidden: a worsening is not recorded, so it is announced once shown
+    EXPECT_EQ(memory(), 0u);
+    EXPECT_FALSE(alert().isVisible());
+    ASSERT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
+    EXPECT_TRUE(alert().isVisible());
+    EXPECT_EQ(memory(), 0x00010000u);
+}
+
+// A window whose printer has the help, troubleshooting pages, a telephone list and an ordering program.
+class LinksTest : public WindowTest {
+protected:
+    void beforeWindow() override {
+        driverName = "Tavo P7315ex";
+        helpFolder = qEnvironmentVariable("TAVO_SOURCE_DIR") + QStringLiteral("/statuswindow/res/help/");
+        tavo::platform::Registry machine(tavo::platform::RegistryHive::LocalMachine);
+        const QString driverKey = QStringLiteral("Software\\Tavo\\Status Monitor\\Printers\\Tavo P7315ex");
+        machine.WriteString(driverKey, QStringLiteral("HELPPATH"), helpFolder);
+        machine.WriteString(driverKey, QStringLiteral("PrinterModel"), QStringLiteral("P7315ex"));
+        const QString common = folder.filePath(QStringLiteral("common dir"));
+        QDir().mkpath(common);
+        QFile::copy(helpFolder + QStringLiteral("tavo_printers_kvnx_phonelist_sample.xml"),
+                    common + QStringLiteral("/tavo_printers_kvnx_phonelist_2026.xml"));
+        machine.WriteString(QStringLiteral("SOFTWARE\\Tavo\\Reorder"), QStringLiteral("EXE"),
+                            qEnvironmentVariable("TAVO_BIN_DIR") + QStringLiteral("/ordering-standin"));
+        machine.WriteString(QStringLiteral("SOFTWARE\\Tavo\\Reorder"), QStringLiteral("CommonDir"), common);
+        record = folder.filePath(QStringLiteral("ordering.json"));
+        qputenv("TAVO_ORDERING_RECORD", record.toLocal8Bit());
+        setText(u"Port", QStringLiteral("USB001"), 4);
+        setText(u"ServiceTag", QStringLiteral("ABC1234"));
+        setDword(u"DisplayLang", 1);
+    }
+    void TearDown() override { qunsetenv("TAVO_ORDERING_RECORD"); }
+    QStringList recordedArguments() {
+        QStringList arguments;
+        waitFor([&] { return QFile::exists(record); }, 10000);
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            return arguments;
+        for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array())
+            arguments.append(value.toString());
+        file.close();
+        QFile::remove(record);
+        return arguments;
+    }
+    void errorCode(std::uint32_t high, std::uint32_t low) {
+        setWords({0, 0, 0x8000, 0, 0, 0});
+        setDword(u"ErrHWError", high << 16 | low);
+        post(11);
+        post(26);
+    }
+
+    QString helpFolder;
+    QString record;
+};
+
+TEST_F(LinksTest, OrderingOnlineAndRecyclingStartTheProgramWithExactArguments) {
+    fake.values[u"TonerRemain"] = {0, 12, 45, 80};
+    post(14);
+    window->procedure(0x0111, 135, 0);
+    const QStringList expected{QStringLiteral("/LP:\\\\server\\Office P7315ex"),
+                               QStringLiteral("/ST:ABC1234"),
+                               QStringLiteral("/DL:0"),
+                               QStringLiteral("/KCMY:00"),
+                               QStringLiteral("/KTS:3000"),
+                               QStringLiteral("/KTL:80"),
+                               QStringLiteral("/KCMY2:10"),
+                               QStringLiteral("/KTS2:3000"),
+                               QStringLiteral("/KTL2:45"),
+                               QStringLiteral("/KCMY3:20"),
+                               QStringLiteral("/KTS3:3000"),
+                               QStringLiteral("/KTL3:12"),
+                               QStringLiteral("/KCMY4:30"),
+                               QStringLiteral("/KTS4:3000"),
+                               QStringLiteral("/KTL4:0")};
+    EXPECT_EQ(recordedArguments(), expected);
+    const tavo::platform::Registry machine(tavo::platform::RegistryHive::LocalMachine);
+    const auto stored =
+        machine.ReadString(QStringLiteral("SOFTWARE\\Tavo\\Reorder\\ServiceTag"), QStringLiteral("ABC1234"));
+    ASSERT_TRUE(stored.ok());
+    EXPECT_TRUE(stored.value.startsWith(QStringLiteral("/LP:\"\\\\server\\Office P7315ex\" /ST:\"ABC1234\"")))
+        << stored.value.toStdString();
+
+    emit window->tonerAlert()->recyclingRequested();
+    EXPECT_EQ(recordedArguments(), QStringList{QStringLiteral("/RECYCLE:ON")});
+    emit window->tonerAlert()->orderOnlineRequested();
+    EXPECT_EQ(recordedArguments().value(0), expected.value(0));
+}
+
+TEST_F(LinksTest, BothTelephoneListsAreFilledWithTheDefaultSelected) {
+    for (QComboBox* combo : {qobject_cast<QComboBox*>(window->control(155, 132)),
+                             qobject_cast<QComboBox*>(window->tonerAlert()->Controls().Find(132))}) {
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->isEnabled());
+        ASSERT_EQ(combo->count(), 14);
+        EXPECT_TRUE(combo->itemText(0).startsWith(QStringLiteral("1-800-555-0142 - ")))
+            << combo->itemText(0).toStdString();
+        EXPECT_GE(combo->currentIndex(), 0);
+    }
+    EXPECT_TRUE(window->control(155, 141)->isEnabled());
+}
+
+TEST_F(LinksTest, ShowMeHowOpensTheErrorsPageAndAMissingPageWarnsOnce) {
+    ASSERT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
+    errorCode(77, 300);
+    EXPECT_TRUE(shown(156, 212)) << "the definition file has a page for 077-300";
+    EXPECT_TRUE(window->control(156, 212)->isEnabled());
+    window->procedure(0x0111, 212, 0);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).canonicalFilePath(),
+              QFileInfo(helpFolder + QStringLiteral("htm_en/077-300.html")).canonicalFilePath());
+    window->procedure(0x0111, 212, 0); // one launch at a time until the window hears it has ended
+    EXPECT_EQ(opened.size(), 1);
+    QApplication::processEvents();
+    window->procedure(0x0111, 212, 0);
+    EXPECT_EQ(opened.size(), 2);
+
+    errorCode(123, 456); // no page
+    EXPECT_FALSE(shown(156, 212));
+    window->procedure(0x0111, 212, 0);
+    window->procedure(0x0111, 212, 0);
+    EXPECT_EQ(opened.size(), 2);
+    const auto warnings = window->findChildren<HelpWarningDialog*>();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front()->isVisible());
+    EXPECT_EQ(qobject_cast<QLabel*>(warnings.front()->Controls().Find(521))->text(),
+              window->context().texts(1704).replace(u'\r', u'\n'));
+}
+
+TEST_F(LinksTest, HelpOpensTheLanguagesFileAndAMissingGuideWarns) {
+    window->procedure(0x0400 + 202, 0, 0);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("WKP8RSE.html"))) << opened[0].toStdString();
+    window->procedure(0x0111, 213, 0);
+    EXPECT_EQ(opened.size(), 1);
+    const auto warnings = window->findChildren<HelpWarningDialog*>();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(qobject_cast<QLabel*>(warnings.front()->Controls().Find(521))->text(),
+              window->context().texts(1701).replace(u'\r', u'\n'));
+    warnings.front()->close();
+
+    tavo::platform::Registry machine(tavo::platform::RegistryHive::LocalMachine);
+    machine.WriteString(QStringLiteral("Software\\Tavo\\Users Guide\\P7315ex"), QStringLiteral("GUIDE_PATH"),
+                        helpFolder + QStringLiteral("guide/users-guide.html"));
+    window->procedure(0x0111, 213, 0); // looked up again on use
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[1].endsWith(QStringLiteral("guide/users-guide.html")));
+}
+
+TEST_F(WindowTest, WithoutOrderingProgramTheLinksAndTelephoneListsAreDisabled) {
+    EXPECT_FALSE(window->control(155, 141)->isEnabled());
+    EXPECT_FALSE(window->control(155, 132)->isEnabled());
+    EXPECT_EQ(qobject_cast<QComboBox*>(window->control(155, 132))->count(), 0);
+    EXPECT_FALSE(window->tonerAlert()->Controls().Find(141)->isEnabled());
+    window->selectTab(1);
+    EXPECT_FALSE(window->control(157, 135)->isEnabled());
+    window->procedure(0x0111, 212, 0); // no help folder: the warning, nothing opened
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(window->findChildren<HelpWarningDialog*>().size(), 1);
+}
+
+TEST_F(WindowTest, TheLastDrumRuleDecidesTheDrumAttention) {
+    fake.values[u"DrumRemain"] = {80, 80, 3, 80};
+    post(40); // the remaining life: 3% asks for attention
+    post(14);
+    EXPECT_TRUE(window->context().interpretation.flags.drumAttention);
+    post(41); // the drum display: every drum reads fine
+    EXPECT_FALSE(window->context().interpretation.flags.drumAttention);
+    fake.values[u"DrumRemain"] = {80, 80, 6, 80};
+    post(40);
+    post(14);
+    EXPECT_FALSE(window->context().interpretation.flags.drumAttention);
 }
 
 TEST(WindowPlacementRule, ACaptionThatCanBeReachedStaysAndOneOffScreenComesBack) {
@@ -450,7 +848,13 @@ TEST_F(ExportedWindowTest, TheWindowFollowsThePrinterWithinAPoll) {
     main->selectTab(0);
 
     ASSERT_TRUE(sim.command(QStringLiteral("toner 60 35 0 8")));
-    EXPECT_TRUE(waitFor([&] { return main->adviceMode() == 2; })) << "an empty toner shows the ordering pane";
+    EXPECT_TRUE(waitFor([&] {
+        return std::find(main->context().interpretation.flags.tonerLevels.begin(),
+                         main->context().interpretation.flags.tonerLevels.end(),
+                         TonerLevelEmpty) != main->context().interpretation.flags.tonerLevels.end();
+    })) << "the empty toner arrives";
+    EXPECT_EQ(main->adviceMode(), 5) << "a network printer never gets the toner advice or the alert";
+    EXPECT_FALSE(main->tonerAlert()->isVisible());
     screenshot(window, prefix + QStringLiteral("status-toner-empty.png"));
 
     ASSERT_TRUE(sim.command(QStringLiteral("hw-error 077-300")));
