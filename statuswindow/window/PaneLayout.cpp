@@ -53,6 +53,12 @@ WindowLayout computeLayout(int width, int statusHeight, int lowerHeight, int but
     return layout;
 }
 
+QRect followPaneWidth(const QRect& placed, int extra, bool moves) {
+    if (extra <= 0)
+        return placed;
+    return moves ? placed.translated(extra, 0) : placed.adjusted(0, 0, extra, 0);
+}
+
 QRect pictureRect(const QRect& tonerLabel) {
     const int x = tonerLabel.left() + (tonerLabel.width() - PictureSize.width()) / 2;
     return QRect(QPoint(x, tonerLabel.top()), PictureSize);

@@ -56,6 +56,11 @@ struct WindowLayout {
 WindowLayout computeLayout(int width, int statusHeight, int lowerHeight, int buttonHeight,
                            const QMargins& tabFrame);
 
+// A control's rectangle when its pane is `extra` pixels wider than the template it was placed for: a growing
+// control keeps its left edge and its right margin, a moving one its width and its right margin. A pane
+// narrower than its template changes nothing.
+QRect followPaneWidth(const QRect& placed, int extra, bool moves);
+
 // The picture, 225 x 160, centred on the label's horizontal middle with its top on the label's top.
 QRect pictureRect(const QRect& tonerLabel);
 

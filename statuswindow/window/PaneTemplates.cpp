@@ -126,4 +126,16 @@ const ui::DialogTemplate& paneTemplate(int paneId) {
     return found == templates.cend() ? none : *found;
 }
 
+const WidthFollowers& widthFollowers(int paneId) {
+    // The button bar's buttons are placed side by side by the window; only its separator follows.
+    static const QHash<int, WidthFollowers> followers{
+        {153, {{121, 201, 202, 120, 122}, {}}}, {154, {{131}, {213}}},
+        {155, {{131, 134, 141}, {}}},           {156, {{121, 211}, {212}}},
+        {157, {{121, 125, 450, 480}, {135}}},   {158, {{0}, {}}},
+    };
+    static const WidthFollowers none;
+    const auto found = followers.constFind(paneId);
+    return found == followers.cend() ? none : *found;
+}
+
 } // namespace tavo::statuswindow

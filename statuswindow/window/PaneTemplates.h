@@ -2,11 +2,22 @@
 
 #include "platform/ui/DialogTemplate.h"
 
+#include <vector>
+
 namespace tavo::statuswindow {
 
 // The panes' templates in dialog units: status 153, message 154, ordering 155, error recovery 156,
 // consumables 157, button bar 158.
 const ui::DialogTemplate& paneTemplate(int paneId);
+
+// Controls that reach to their pane's right margin in the template and keep that margin when the pane is
+// laid out wider than its template (a translation widened the button bar): texts, frames and lines grow,
+// buttons move.
+struct WidthFollowers {
+    std::vector<int> grow;
+    std::vector<int> move;
+};
+const WidthFollowers& widthFollowers(int paneId);
 
 // Texts of the panes' own controls (string ids of the status window's table).
 namespace PaneText {

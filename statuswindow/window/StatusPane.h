@@ -3,12 +3,15 @@
 #include "platform/ui/ControlMap.h"
 #include "statuswindow/api/WKP8RSZ.h"
 
+#include <QHash>
+#include <QRect>
 #include <QWidget>
 
 namespace tavo::statuswindow {
 
 // One pane of the status window built from its template: a white child dialog that hands its buttons to its
-// procedure (StsDlgProc01 ... BtnDlgProc) through its own window handle.
+// procedure (StsDlgProc01 ... BtnDlgProc) through its own window handle. When the window lays it out wider
+// than its template, the controls that span it follow the width (widthFollowers in PaneTemplates.h).
 class StatusPane : public QWidget {
     Q_OBJECT
 public:
@@ -24,13 +27,19 @@ public:
     int templateHeight() const { return templateHeight_; }
     void setTemplateHeight(int pixels) { templateHeight_ = pixels; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void followWidth();
+
     int paneId_;
     PswWindowProcedure procedure_;
     void* mainWindow_;
     void* handle_;
     ui::ControlMap controls_;
     int templateHeight_ = 0;
+    QHash<int, QRect> placed_; // the width followers where the template put them, taken at the first resize
 };
 
 // The pane a window handle names, or null.
