@@ -104,7 +104,7 @@ TEST_F(PictureArt, HighlightsFitInsideThePicture) {
 }
 
 // The highlight's orange shows where the part is: over tray 2 for an open tray 2, over the front door for
-// a Cyan toner, and nowhere while the printer is ready.
+// a Cyan toner, around the drum in the drum window for a drum, and nowhere while the printer is ready.
 TEST_F(PictureArt, HighlightLandsOnItsPart) {
     const auto orangeAt = [](const QImage& image, QPoint at) {
         const QColor c = image.pixelColor(at * image.devicePixelRatio());
@@ -116,6 +116,8 @@ TEST_F(PictureArt, HighlightLandsOnItsPart) {
     cyan.tonerStates = {0, 0, 1, 0};
     PictureItems frontCover;
     frontCover.coverOpen = 0x1;
+    PictureItems cyanDrum;
+    cyanDrum.drumStates = {0, 0, 5, 0};
     struct Case {
         const char* what;
         int code;
@@ -126,8 +128,11 @@ TEST_F(PictureArt, HighlightLandsOnItsPart) {
         {"tray 2 open", 26, trayOpen, {87, 115}},
         {"front cover open", 9, frontCover, {76, 54}},
         {"Cyan toner", 11, cyan, {76, 54}},
+        {"Cyan drum near its end: on the drum in the drum window", 13, cyanDrum, {132, 69}},
     };
     const QImage ready = Paint(0, {}, 2.0);
+    // The printer itself shows a drum (darker than the covers around it) where the drum highlights go.
+    EXPECT_LT(ready.pixelColor(QPoint(151, 69) * 2).lightness(), 175);
     for (const Case& c : cases) {
         EXPECT_FALSE(orangeAt(ready, c.part)) << c.what;
         EXPECT_TRUE(orangeAt(Paint(c.code, c.items, 2.0), c.part)) << c.what;
@@ -141,6 +146,7 @@ TEST_F(PictureArt, HighlightLandsOnItsPart) {
         Paint(15, jam, 2.0).save(screens + "/picture-jam.png");
         Paint(26, trayOpen, 2.0).save(screens + "/picture-tray2-open.png");
         Paint(11, cyan, 2.0).save(screens + "/picture-cyan-toner.png");
+        Paint(13, cyanDrum, 2.0).save(screens + "/picture-cyan-drum-near-end.png");
         Paint(0, {}, 2.0).save(screens + "/picture-ready.png");
     }
 }

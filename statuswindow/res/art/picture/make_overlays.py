@@ -78,8 +78,8 @@ add(10200, 225, 160, "Printer picture",
     '  <rect width="225" height="160" fill="#ffffff"/>\n'
     '  <ellipse cx="112" cy="140" rx="96" ry="10" fill="#e4e8ec"/>\n')
 
-# The printer, front view: output tray, operator panel, front door with the four toner cartridges, the
-# multi-purpose feeder, tray 1, and the second tray unit under it. Drawn in the printer's own coordinates
+# The printer, front view: output tray, operator panel, front door with the four toner cartridges, the drum
+# window, the multi-purpose feeder, tray 1, and the second tray unit under it. Drawn in the printer's own coordinates
 # (placed at (30, 30) and (30, 102)).
 body = (
     '  <rect x="1" y="6" width="163" height="68" rx="5" fill="#e9eef2" stroke="#6b7a8c" stroke-width="1.5"/>\n'
@@ -91,8 +91,12 @@ body = (
     '  <rect x="45" y="22" width="50" height="22" rx="2" fill="#dde3e9" stroke="#6b7a8c"/>\n'
     + ''.join(f'  <rect x="{49 + 11 * i}" y="26" width="9" height="14" rx="1.5" fill="{TONER[c]}" stroke="{INK}" stroke-width="0.6"/>\n'
               for i, c in enumerate(["Y", "M", "C", "K"]))
-    + '  <rect x="104" y="30" width="48" height="20" rx="2" fill="#dde3e9" stroke="#6b7a8c"/>\n'
-    '  <path d="M108 36 H148 M108 41 H148" stroke="#9aa6b2"/>\n'
+    # The drum window behind the right cover: one drum lies where the drum highlights (10513..10516) go.
+    + '  <rect x="99" y="28" width="52" height="18" rx="2" fill="#dde3e9" stroke="#6b7a8c"/>\n'
+    '  <rect x="100.5" y="33" width="42" height="12" rx="6" fill="#4a5561"/>\n'
+    '  <rect x="101.5" y="34.5" width="39" height="9" rx="4.5" fill="#9aa6b2" stroke="#6b7a8c" stroke-width="0.6"/>\n'
+    '  <rect x="105" y="36.5" width="32" height="2" rx="1" fill="#c9d1d9"/>\n'
+    '  <path d="M145.5 32 V42 M148 32 V42" stroke="#9aa6b2"/>\n'
     '  <rect x="55" y="46" width="48" height="14" rx="2" fill="#d3dbe2" stroke="#6b7a8c"/>\n'
     '  <rect x="70" y="51" width="18" height="3" rx="1.5" fill="#8a97a6"/>\n'
     '  <rect x="10" y="62" width="145" height="11" rx="2" fill="#f7f9fa" stroke="#8a97a6"/>\n'
