@@ -5,7 +5,9 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <array>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +17,62 @@
 namespace tavo::toolbox {
 
 namespace detail {
+
+// Qt's event queue orders a queued call after its posting, but Debian's Qt is not built with ThreadSanitizer,
+// which therefore sees neither Qt's queue lock nor its reference counts and reports every capture of a queued
+// call as a race. Under that checker only, the posting and the call (or its disposal, when the event is
+// dropped) also take a lock of ours that it does see, one per receiving thread as Qt's own queue lock is, so
+// it learns the ordering the queue gives and hardly more. Recursive, because the posting thread disposes
+// of its moved-from copies while it holds it. In every other build this is empty.
+#if defined(__SANITIZE_THREAD__)
+#define TAVO_QUEUE_ORDER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TAVO_QUEUE_ORDER 1
+#endif
+#endif
+
+#ifdef TAVO_QUEUE_ORDER
+// A fixed set (threads that share a slot share a lock), so that finding a thread's lock takes no lock.
+inline std::recursive_mutex& QueueLock(const QThread* thread) {
+    static std::array<std::recursive_mutex, 16> locks;
+    return locks[std::hash<const QThread*>{}(thread) % locks.size()];
+}
+inline std::unique_lock<std::recursive_mutex> QueuePosting(const QObject* receiver) {
+    return std::unique_lock(QueueLock(receiver->thread()));
+}
+// On the thread that runs or drops the call; it reads nothing of the call, which is not ordered yet.
+inline void QueueArrived() {
+    const std::lock_guard lock(QueueLock(QThread::currentThread()));
+}
+#else
+inline int QueuePosting(const QObject*) {
+    return 0;
+}
+inline void QueueArrived() {}
+#endif
+
+// A queued call's function wrapped so that its run and its destruction come after its posting.
+template <typename F> class QueuedCall {
+public:
+    explicit QueuedCall(F f) : f_(std::move(f)) {}
+    QueuedCall(QueuedCall&&) = default;
+    QueuedCall& operator=(QueuedCall&&) = delete;
+    ~QueuedCall() { QueueArrived(); }
+    decltype(auto) operator()() {
+        QueueArrived();
+        return f_();
+    }
+
+private:
+    F f_;
+};
+
+// Posts f to the receiver's thread.
+template <typename F> void Queue(QObject* receiver, F f) {
+    [[maybe_unused]] const auto posting = QueuePosting(receiver);
+    QMetaObject::invokeMethod(receiver, QueuedCall<F>(std::move(f)), Qt::QueuedConnection);
+}
 
 // Where a sent call's caller waits. The std primitives make the hand-over visible to thread checkers, which
 // cannot see into Qt's own blocking connection.
@@ -63,18 +121,15 @@ template <typename F> std::invoke_result_t<F> SendTo(QObject* receiver, F f) {
     std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> result{};
     {
         auto release = std::make_shared<detail::HandoffRelease>(handoff);
-        QMetaObject::invokeMethod(
-            receiver,
-            [f = std::move(f), release, handoff, &result]() mutable {
-                if constexpr (std::is_void_v<Result>) {
-                    f();
-                    result = true;
-                } else {
-                    result.emplace(f());
-                }
-                handoff->Done();
-            },
-            Qt::QueuedConnection);
+        detail::Queue(receiver, [f = std::move(f), release, handoff, &result]() mutable {
+            if constexpr (std::is_void_v<Result>) {
+                f();
+                result = true;
+            } else {
+                result.emplace(f());
+            }
+            handoff->Done();
+        });
     }
     handoff->Wait();
     if constexpr (!std::is_void_v<Result>)
@@ -84,7 +139,7 @@ template <typename F> std::invoke_result_t<F> SendTo(QObject* receiver, F f) {
 // Queues f for the receiver's thread and returns at once ("posted" message). Dropped if the receiver is
 // destroyed before it runs.
 template <typename F> void PostTo(QObject* receiver, F f) {
-    QMetaObject::invokeMethod(receiver, std::move(f), Qt::QueuedConnection);
+    detail::Queue(receiver, std::move(f));
 }
 
 // A progress display living on the receiver's thread, reached from the worker: Start and Advance are sent,
