@@ -92,15 +92,7 @@ void StatusMainWindow::buildBanner() {
     banner_->setObjectName(QStringLiteral("LogoBmp"));
     banner_->setEnabled(false);
     banner_->SetCaption(text(PaneText::BannerName));
-    banner_->SetPainter([this](QPainter& painter, const QRect& rect) {
-        const ui::ArtworkSet& art = StatusWindowArtwork();
-        painter.fillRect(rect, Qt::white);
-        const QPixmap tile = art.Render(ArtId::BannerFill, {}, painter.device()->devicePixelRatioF());
-        if (!tile.isNull())
-            painter.drawTiledPixmap(rect, tile);
-        ui::DrawBitmapResource(painter, art, ArtId::BannerRight, rect.width() - 654, 0);
-        ui::DrawBitmapResource(painter, art, ArtId::BannerLeft, 0, 0);
-    });
+    banner_->SetPainter(PaintBanner);
 }
 
 void StatusMainWindow::buildTabHost() {

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -488,7 +489,7 @@ TEST_F(TonerAlertTest, AHiddenWindowRecordsOnlyImprovements) {
 }
 
 // A window whose printer has the help, troubleshooting pages, a telephone list and an ordering program.
-class LinksTest : public WindowTest {
+class LinksTest : public TonerAlertTest {
 protected:
     void beforeWindow() override {
         driverName = "Tavo P7315ex";
@@ -625,6 +626,102 @@ TEST_F(LinksTest, HelpOpensTheLanguagesFileAndAMissingGuideWarns) {
     window->procedure(0x0111, 213, 0); // looked up again on use
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened[1].endsWith(QStringLiteral("guide/users-guide.html")));
+}
+
+// The window in the states the picture is for, and with the toner alert over it; saved when
+// TAVO_SCREENSHOT_DIR names a folder.
+TEST_F(LinksTest, ThePictureAndTheAlertInTheWindow) {
+    const QString screens = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (!screens.isEmpty())
+        QDir().mkpath(screens);
+    const auto save = [&](const QImage& image, const QString& file) {
+        if (!screens.isEmpty())
+            image.save(screens + u'/' + file);
+    };
+    ASSERT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
+    std::vector<std::uint8_t> trays(4 + 2 * 12, 0);
+    trays[0] = 2;
+    trays[4] = 1; // tray 1, value 3, level 100
+    trays[6] = 3;
+    trays[10] = 100;
+    trays[16] = 2; // tray 2, value 3, open
+    trays[18] = 3;
+    trays[22] = 0xFD;
+    fake.values[u"PrinterBinConfig"] = trays;
+    post(7);
+    struct Scene {
+        const char* file;
+        std::array<std::uint32_t, 6> words;
+        std::uint32_t hwError;
+        const char16_t* item;
+        std::vector<std::uint8_t> value;
+    };
+    const std::vector<Scene> scenes{
+        {"window-cover-open.png",
+         {0, 0, 0x8000, 0, 0, 0},
+         77u << 16 | 300u,
+         u"ErrCoverOpen",
+         tavo::test::dwordBytes(1)},
+        {"window-jam.png",
+         {0, 0, 0x10000, 0, 0, 0},
+         50u << 16 | 111u,
+         u"ErrJamZone",
+         tavo::test::dwordBytes(1)},
+        {"window-tray2-open.png",
+         {0, 0, 0x40000000, 0, 0, 0},
+         24u << 16 | 910u,
+         u"CurrentFeeder",
+         tavo::test::dwordBytes(0)},
+        {"window-cyan-toner-replace.png",
+         {0, 0, 0x4000, 0, 0, 0},
+         93u << 16 | 932u,
+         u"ErrSupplies",
+         {0, 0, 2, 0}},
+        {"window-cyan-drum-end.png",
+         {0, 0, 0x4000, 0, 0, 0},
+         91u << 16 | 934u,
+         u"ErrSupplies2",
+         {0, 0, 2, 0}},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.file);
+        fake.values[scene.item] = scene.value;
+        setDword(u"ErrHWError", scene.hwError);
+        setWords(scene.words);
+        for (const std::uint32_t message : {17u, 43u, 22u, 19u, 41u, 11u, 26u})
+            post(message);
+        EXPECT_EQ(window->adviceMode(), 3);
+        EXPECT_TRUE(window->picture()->isVisibleTo(window.get()));
+        QApplication::processEvents();
+        save(window->grab().toImage(), QString::fromLatin1(scene.file));
+        fake.values[scene.item] = std::vector<std::uint8_t>(scene.value.size(), 0);
+    }
+    setWords({0, 0, 1, 0, 0, 0});
+    fake.values[u"ErrSupplies"] = {0, 0, 0, 0};
+    post(19);
+    post(11);
+    toners({60, 35, 3, 80});
+    ASSERT_TRUE(alert().isVisible());
+    QApplication::processEvents();
+    QImage scene = window->grab().toImage();
+    const QImage alertImage = alert().grab().toImage();
+    EXPECT_GE(alertImage.width(), 400);
+    // The banner is painted across the alert's whole width, not only its left part.
+    const QImage banner = alert().findChild<QWidget*>(QStringLiteral("AlertBanner"))->grab().toImage();
+    EXPECT_EQ(banner.width(), alertImage.width());
+    EXPECT_NE(banner.pixelColor(banner.width() - 5, banner.height() / 2), QColor(Qt::white));
+    save(alertImage, QStringLiteral("toner-alert.png"));
+    // The alert over the window's right half, as it may sit on a desktop.
+    const QPoint alertAt(scene.width() / 2, 80);
+    QImage composite(
+        scene.size().expandedTo(QSize(alertAt.x() + alertImage.width(), alertAt.y() + alertImage.height())),
+        QImage::Format_ARGB32_Premultiplied);
+    composite.fill(Qt::darkGray);
+    QPainter painter(&composite);
+    painter.drawImage(0, 0, scene);
+    painter.drawImage(alertAt, alertImage);
+    painter.end();
+    save(composite, QStringLiteral("window-with-toner-alert.png"));
 }
 
 TEST_F(WindowTest, WithoutOrderingProgramTheLinksAndTelephoneListsAreDisabled) {

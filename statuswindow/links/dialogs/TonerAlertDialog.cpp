@@ -1,5 +1,6 @@
 #include "statuswindow/links/dialogs/TonerAlertDialog.h"
 
+#include "platform/ui/OwnerDrawWidget.h"
 #include "statuswindow/interpret/ConsumableDisplays.h"
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 
@@ -15,6 +16,7 @@ namespace tavo::statuswindow {
 namespace {
 
 constexpr int BannerHeight = 57;
+constexpr int BannerMinimumWidth = 220; // the logo
 
 QLabel* picture(int artId, QSize size, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -22,6 +24,10 @@ QLabel* picture(int artId, QSize size, QWidget* parent) {
     label->setAccessibleName(StatusWindowArtwork().Description(artId));
     label->setFixedSize(size);
     return label;
+}
+
+QString linkHtml(const QString& text) {
+    return QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped());
 }
 
 } // namespace
@@ -38,8 +44,16 @@ TonerAlertDialog::TonerAlertDialog(const QString& printerName, ui::TextSource te
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 12);
-    auto* banner = picture(ArtId::BannerLeft, {220, BannerHeight}, this);
-    outer->addWidget(banner, 0, Qt::AlignLeft);
+    // The whole strip, as the main window paints it; it takes no focus.
+    auto* banner = new ui::OwnerDrawWidget(this);
+    banner->setObjectName(QStringLiteral("AlertBanner"));
+    banner->setEnabled(false);
+    banner->SetCaption(StatusWindowArtwork().Description(ArtId::BannerLeft));
+    banner->SetPainter(PaintBanner);
+    banner->setFixedHeight(BannerHeight);
+    banner->setMinimumWidth(BannerMinimumWidth);
+    banner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    outer->addWidget(banner);
 
     auto* body = new QGridLayout;
     body->setContentsMargins(16, 8, 16, 0);
@@ -117,7 +131,7 @@ QLabel* TonerAlertDialog::heading(int id, int textId) {
 
 QLabel* TonerAlertDialog::link(int id, int textId, bool address) {
     const QString text = texts_(textId);
-    auto* label = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), this);
+    auto* label = new QLabel(linkHtml(text), this);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setFocusPolicy(Qt::StrongFocus);
     label->setAccessibleName(text);
@@ -147,6 +161,12 @@ void TonerAlertDialog::SetPhoneList(const std::optional<PhoneList>& list) {
 
 void TonerAlertDialog::SetOrderingAvailable(bool available) {
     ui::EnableControls(controls_, {141, 145, 132}, available);
+    // A disabled label still draws its link blue and underlined: without ordering the links become plain,
+    // greyed text.
+    for (const int id : {141, 145})
+        if (auto* label = controls_.Get<QLabel>(id))
+            label->setText(available ? linkHtml(label->accessibleName())
+                                     : label->accessibleName().toHtmlEscaped());
 }
 
 void TonerAlertDialog::reject() {

@@ -1,5 +1,6 @@
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 
+#include <QPainter>
 #include <QtGlobal>
 #include <mutex>
 
@@ -79,6 +80,16 @@ const ui::ArtworkSet& StatusWindowArtwork() {
     std::call_once(once, registerStatusWindowArtResources);
     static const ui::ArtworkSet set(entries());
     return set;
+}
+
+void PaintBanner(QPainter& painter, const QRect& rect) {
+    const ui::ArtworkSet& art = StatusWindowArtwork();
+    painter.fillRect(rect, Qt::white);
+    const QPixmap tile = art.Render(ArtId::BannerFill, {}, painter.device()->devicePixelRatioF());
+    if (!tile.isNull())
+        painter.drawTiledPixmap(rect, tile);
+    ui::DrawBitmapResource(painter, art, ArtId::BannerRight, rect.width() - 654, 0);
+    ui::DrawBitmapResource(painter, art, ArtId::BannerLeft, 0, 0);
 }
 
 } // namespace tavo::statuswindow

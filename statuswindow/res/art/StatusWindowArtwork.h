@@ -2,6 +2,9 @@
 
 #include "platform/ui/Artwork.h"
 
+class QPainter;
+class QRect;
+
 namespace tavo::statuswindow {
 
 // Resource ids of the status window's pictures.
@@ -36,5 +39,9 @@ int tonerGaugeArtId(GaugeColour colour, int level);
 
 // The status window's artwork, drawn as SVG and compiled in. The first call registers the resources.
 const ui::ArtworkSet& StatusWindowArtwork();
+
+// The banner strip of the main window and the toner alert: white, the fill tiled across, the right part
+// against the right edge and the logo at the left.
+void PaintBanner(QPainter& painter, const QRect& rect);
 
 } // namespace tavo::statuswindow
