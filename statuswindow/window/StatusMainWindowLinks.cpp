@@ -140,10 +140,10 @@ void StatusMainWindow::runTonerAlertCheck(TonerAlertMode mode) {
     setAdviceMode(static_cast<int>(decision.advice));
     if (decision.advice == AdviceMode::OrderSupplies && before != context_->adviceMode)
         moveUpIntoWorkArea();
-    if (decision.showAlert) {
-        tonerAlert_->SetTonerLevels(levels);
+    if (decision.showAlert || tonerAlert_->isVisible())
+        tonerAlert_->SetTonerLevels(levels); // the mark follows the levels while the alert is open
+    if (decision.showAlert)
         showTonerAlert();
-    }
 }
 
 // The taller ordering pane may push the bottom edge off the work area: the window moves up by as much.
