@@ -12,16 +12,19 @@ namespace Style = ui::Style;
 
 constexpr int Column = 57; // one toner colour's column
 
-// Gauge, name, mark and state text of the four colours, Black to Yellow, starting at dialog row y.
+// Gauge, name, mark and state text of the four colours, Black to Yellow, starting at dialog row y: the name
+// beside the gauge, the mark and the state text under it across the whole column, so that one-word states in
+// every language ("Replace", "Ersetzen", "Unbekannt") fit and two-word ones wrap. Ends at y + TonerRowHeight.
+constexpr int TonerRowHeight = 49;
 void tonerRow(std::vector<ControlTemplate>& controls, int y) {
     for (int i = 0; i < 4; ++i) {
         const int x = 12 + Column * i;
         controls.push_back(
             {203 + i, ControlKind::Picture, 0, x, y, 18, 30, Style::Disabled | Style::FixedSize});
         controls.push_back(
-            {207 + i, ControlKind::Static, PaneText::Black + i, x + 21, y + 2, 34, 9, Style::NoWrap});
-        controls.push_back({430 + i, ControlKind::Icon, 0, x + 21, y + 14, 8, 8, Style::FixedSize});
-        controls.push_back({440 + i, ControlKind::Static, 0, x + 31, y + 14, 25, 16});
+            {207 + i, ControlKind::Static, PaneText::Black + i, x + 21, y + 11, 34, 9, Style::NoWrap});
+        controls.push_back({430 + i, ControlKind::Icon, 0, x, y + 34, 8, 8, Style::FixedSize});
+        controls.push_back({440 + i, ControlKind::Static, 0, x + 10, y + 34, Column - 12, 16});
     }
 }
 
@@ -42,7 +45,7 @@ DialogTemplate statusPane() {
         {120, ControlKind::GroupBox, 0, 4, 56, 242, 86},
         {122, ControlKind::Static, PaneText::EstimatedTonerLevel, 9, 64, 232, 9, Style::Bold | Style::NoWrap},
     };
-    tonerRow(t.controls, 90);
+    tonerRow(t.controls, 77);
     return t;
 }
 
@@ -91,14 +94,16 @@ DialogTemplate consumablesPane() {
     t.controls.push_back({125, ControlKind::Static, PaneText::EstimatedTonerLevel, 7, 53, 236, 9,
                           Style::Bold | Style::NoWrap});
     tonerRow(t.controls, 65);
+    const int others = 65 + TonerRowHeight + 4;
     t.controls.push_back(
-        {450, ControlKind::Static, PaneText::Others, 7, 100, 236, 9, Style::Bold | Style::NoWrap});
-    stateRow(t.controls, 451, 1557, 460, 470, 112);
+        {450, ControlKind::Static, PaneText::Others, 7, others, 236, 9, Style::Bold | Style::NoWrap});
+    stateRow(t.controls, 451, 1557, 460, 470, others + 12);
+    const int drums = others + 26;
     t.controls.push_back(
-        {480, ControlKind::Static, PaneText::DrumCartridge, 7, 126, 236, 9, Style::Bold | Style::NoWrap});
+        {480, ControlKind::Static, PaneText::DrumCartridge, 7, drums, 236, 9, Style::Bold | Style::NoWrap});
     for (int i = 0; i < 4; ++i)
-        stateRow(t.controls, 481 + i, PaneText::Black + i, 490 + i, 500 + i, 138 + 11 * i);
-    t.controls.push_back({135, ControlKind::PushButton, PaneText::OrderSuppliesOnline, 130, 188, 112, 14});
+        stateRow(t.controls, 481 + i, PaneText::Black + i, 490 + i, 500 + i, drums + 12 + 11 * i);
+    t.controls.push_back({135, ControlKind::PushButton, PaneText::OrderSuppliesOnline, 130, 210, 112, 14});
     return t;
 }
 

@@ -6,6 +6,7 @@
 #include "statuswindow/window/PaneLayout.h"
 #include "statuswindow/window/PaneTemplates.h"
 #include "statuswindow/window/StatusMainWindow.h"
+#include "support/TextsFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,6 +137,30 @@ TEST_F(PaneWidth, AWindowWidenedByItsButtonsKeepsTheTemplatesRightMargins) {
     screenshot(*german, QStringLiteral("panes-de-consumables.png"));
     german->selectTab(0);
     screenshot(*german, QStringLiteral("panes-de.png"));
+}
+
+// Every state text of the toner, drum and waste toner box rows, in every language, on both tabs.
+TEST_F(PaneWidth, EveryConsumableStateTextFitsInEveryLanguage) {
+    struct States {
+        std::uint8_t toner; // OK, Check Cartridge, Replace, Low, Not Supported, Unknown
+        std::uint8_t drum;  // OK, Check Cartridge, Replace, Life Almost Reached, Remove Tape, Unknown
+        std::uint8_t waste; // OK, Check Cartridge, Replace, Almost Full
+    };
+    constexpr States states[] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {6, 5, 3}, {99, 99, 0}};
+    for (const int language : {1033, 1036, 1040, 1031, 3082, 1030, 1043, 1044, 1053}) {
+        for (const States& s : states) {
+            fake.values[u"ErrSupplies"] = {s.toner, s.toner, s.toner, s.toner};
+            fake.values[u"ErrSupplies2"] = {s.drum, s.drum, s.drum, s.drum};
+            fake.values[u"ErrConsumables"] = tavo::test::dwordBytes(s.waste);
+            auto window = openWindow(language);
+            for (const int tab : {0, 1}) {
+                window->selectTab(tab);
+                QApplication::processEvents();
+                EXPECT_TRUE(tavo::test::TextsFit(*window))
+                    << "language " << language << ", toner state " << int(s.toner) << ", tab " << tab;
+            }
+        }
+    }
 }
 
 TEST(PaneWidthRule, ControlsGrowOrMoveByTheExtraWidthOnly) {
