@@ -461,8 +461,15 @@ TEST_F(TonerAlertTest, AnEmptyCartridgeShowsTheRedMarkAndThenTheOrderingPane) {
     ASSERT_TRUE(alert().isVisible());
     EXPECT_TRUE(alert().ShowsEmptyMark());
     closeAlert(false);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    window->move(window->x(), work.bottom() - window->frameGeometry().height() + 1);
+    QApplication::processEvents();
+    ASSERT_EQ(window->frameGeometry().bottom(), work.bottom());
     toners({80, 80, 80, 3}); // still empty and already announced: the taller ordering pane
     EXPECT_EQ(window->adviceMode(), 2);
+    EXPECT_LE(window->frameGeometry().bottom(), work.bottom())
+        << "kept inside the work area when the taller pane grows it";
+    EXPECT_EQ(loadPosition(window->context().printerName).y, window->frameGeometry().y());
     EXPECT_TRUE(shown(155));
     EXPECT_FALSE(alert().isVisible());
 }
