@@ -27,12 +27,14 @@ public:
     int templateHeight() const { return templateHeight_; }
     void setTemplateHeight(int pixels) { templateHeight_ = pixels; }
 
+    // Lets the controls that span the pane follow its width. Runs on every resize; a hidden pane gets its
+    // resize only when shown, so whoever reads its controls' places before that calls this first.
+    void followWidth();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void followWidth();
-
     int paneId_;
     PswWindowProcedure procedure_;
     void* mainWindow_;
