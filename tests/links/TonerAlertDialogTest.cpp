@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavo::statuswindow {
@@ -90,6 +91,35 @@ TEST_F(TonerAlert, LinksAskForOrderingAndRecycling) {
     emit dialog.Controls().Get<QLabel>(145)->linkActivated("#");
     EXPECT_EQ(order.count(), 1);
     EXPECT_EQ(recycle.count(), 1);
+}
+
+// Enter on a supplies link orders (on the recycling link recycles); anywhere else it closes the alert.
+// Without ordering the links are plain text.
+TEST_F(TonerAlert, EnterOnALinkFollowsItAndElsewhereCloses) {
+    QSignalSpy order(&dialog, &TonerAlertDialog::orderOnlineRequested);
+    QSignalSpy recycle(&dialog, &TonerAlertDialog::recyclingRequested);
+    QSignalSpy closed(&dialog, &TonerAlertDialog::closedByUser);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    for (const int id : {141, 145}) {
+        QWidget* link = dialog.Controls().Find(id);
+        link->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(link, Qt::Key_Return);
+    }
+    EXPECT_EQ(order.count(), 1);
+    EXPECT_EQ(recycle.count(), 1);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    QWidget* check = dialog.Controls().Find(352);
+    check->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(check, Qt::Key_Return);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+
+    dialog.SetOrderingAvailable(false);
+    EXPECT_FALSE(dialog.Controls().Get<QLabel>(141)->text().contains(QStringLiteral("<a")));
+    dialog.SetOrderingAvailable(true);
+    EXPECT_TRUE(dialog.Controls().Get<QLabel>(141)->text().contains(QStringLiteral("<a")));
 }
 
 TEST_F(TonerAlert, EveryControlIsNamedAndTheActiveOnesTakeTheKeyboard) {

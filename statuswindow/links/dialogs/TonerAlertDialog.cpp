@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -167,6 +168,22 @@ void TonerAlertDialog::SetOrderingAvailable(bool available) {
         if (auto* label = controls_.Get<QLabel>(id))
             label->setText(available ? linkHtml(label->accessibleName())
                                      : label->accessibleName().toHtmlEscaped());
+}
+
+void TonerAlertDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focused = focusWidget();
+    if (enter && focused && focused->isEnabled()) {
+        if (focused == controls_.Find(141)) {
+            emit orderOnlineRequested();
+            return;
+        }
+        if (focused == controls_.Find(145)) {
+            emit recyclingRequested();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TonerAlertDialog::reject() {

@@ -41,6 +41,8 @@ signals:
 
 protected:
     void reject() override;
+    // Enter follows the link that has the focus; elsewhere it is the default button's (Close).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void closeAlert();
