@@ -1,10 +1,12 @@
 // The status manager's spooler side on CUPS: the job list comes from cupsGetJobs2 of a private cupsd, with
-// each job's owner, and the window's job counting takes the owners without regard to case.
+// each job's owner, and the window's job counting takes the owners without regard to case; a usb:// queue is
+// read through the simulated printer's USB device.
 #include "ManagerSession.h"
 #include "QvsrmApi.h"
 #include "platform/spooler/CupsSpooler.h"
 #include "statuswindow/status/JobCounts.h"
 #include "statuswindow/status/StatusItemTable.h"
+#include "support/PrinterSim.h"
 #include "tests/spooler/PrivateCupsd.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using tavo::statuswindow::countJobs;
+using tavo::statuswindow::readDword;
 using tavo::statuswindow::readWideText;
 
 namespace {
@@ -55,14 +58,17 @@ protected:
             << "lp failed: " << lp.readAll().toStdString();
     }
 
-    void openSession() {
+    void openSession(const QString& queue = QStringLiteral("Office"),
+                     std::unique_ptr<tavo::platform::UsbDeviceProvider> usb = {}) {
         qvsrm::ManagerSettings settings;
         settings.pollInterval = std::chrono::milliseconds(200);
         settings.snmpPort = 9; // nothing answers there; only the spooler matters here
         settings.snmpTimeout = std::chrono::milliseconds(50);
         settings.snmpRetries = 0;
-        session = qvsrm::ManagerSession::open(QStringLiteral("Office"), settings,
-                                              std::make_unique<tavo::platform::CupsSpooler>(nullptr));
+        session = qvsrm::ManagerSession::open(
+            queue, settings,
+            std::make_unique<tavo::platform::CupsSpooler>(tavo::platform::CreateSystemUsbProvider()),
+            std::move(usb));
         ASSERT_NE(session, nullptr) << "the manager does not find the CUPS queue";
     }
 
@@ -131,6 +137,26 @@ TEST_F(QvsrmCupsJobsTest, AServerThatGoesAwayLeavesTheJobsUnknown) {
         QThread::msleep(50);
     EXPECT_EQ(item(u"SpoolerStatus"), (std::vector<std::uint8_t>{1, 0, 0, 0}))
         << "a spooler that cannot be asked still reads as known";
+}
+
+TEST_F(QvsrmCupsJobsTest, AUsbQueueIsReadThroughItsDevice) {
+    tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withUsb()};
+    ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
+    qputenv("TAVO_USB_SIM_DIR", sim.usbDir().toLocal8Bit());
+    // Without a serial the queue belongs to the present device of the same make and model.
+    const QString added =
+        cupsd.AddQueue(QStringLiteral("Desk"), QStringLiteral("usb://Tavo/P7315ex%20Color%20Laser"));
+    ASSERT_TRUE(added.isEmpty()) << added.toStdString();
+    ASSERT_TRUE(sim.command(QStringLiteral("status-word 3 0x8000")));
+    openSession(QStringLiteral("Desk"), tavo::platform::CreateSystemUsbProvider());
+    QDeadlineTimer deadline(30000);
+    while (readDword(item(u"PrinterExtStatus"), 0) != 7 && !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_EQ(readDword(item(u"PrinterExtStatus"), 0), 7u) << "the USB printer never read as available";
+    EXPECT_EQ(readWideText(item(u"Port"), 4, 512), u"USB001");
+    EXPECT_EQ(readDword(item(u"CurrentStatus"), 8), 0x8000u);
+    session.reset();
+    qunsetenv("TAVO_USB_SIM_DIR");
 }
 
 } // namespace
