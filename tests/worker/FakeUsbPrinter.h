@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavo::toolbox::testing {
@@ -51,6 +52,9 @@ struct FakeUsbPrinterState {
     int heldReads = 0; // reads waiting for that now
     // Set once, by the first write of a line containing this text.
     QByteArray holdIdsAfter;
+    // When set, the first read that finds a reply waits this long (real time) before it takes it, logging
+    // "read" and "read-done", or until anything else uses the device meanwhile.
+    std::chrono::milliseconds replyReadWindow{0};
 
     QByteArray pendingReply;
 
@@ -94,9 +98,17 @@ public:
         return true;
     }
     bool Read(QByteArray* out, qint64 maxLen) override {
-        const std::lock_guard lock(state_->mutex);
-        *out = state_->pendingReply.left(maxLen);
-        state_->pendingReply.remove(0, out->size());
+        // Held by the read itself: a reopen meanwhile may destroy this device.
+        const std::shared_ptr<FakeUsbPrinterState> state = state_;
+        std::unique_lock lock(state->mutex);
+        if (state->replyReadWindow.count() > 0 && !state->pendingReply.isEmpty()) {
+            const std::chrono::milliseconds window = std::exchange(state->replyReadWindow, {});
+            state->log.push_back("read");
+            state->changed.wait_for(lock, window, [&] { return state->log.back() != "read"; });
+            state->log.push_back("read-done");
+        }
+        *out = state->pendingReply.left(maxLen);
+        state->pendingReply.remove(0, out->size());
         return true;
     }
     std::optional<QByteArray> DeviceId(int maxLen) override {
@@ -107,6 +119,7 @@ public:
         const auto& ids = state_->deviceIds;
         const std::optional<QByteArray> id = ids[std::min(state_->idReads++, ids.size() - 1)];
         state_->log.push_back(id ? "id" : "id-fail");
+        state_->changed.notify_all();
         return id ? std::optional<QByteArray>(id->left(maxLen - 2)) : std::nullopt;
     }
 
@@ -127,6 +140,7 @@ public:
             return nullptr;
         }
         state_->log.push_back("open");
+        state_->changed.notify_all();
         return std::make_unique<FakeUsbPrinterDevice>(state_);
     }
 

@@ -298,5 +298,29 @@ TEST(WorkerTimingTest, KeepAliveBeatGivesUpAtTheStop) {
     EXPECT_LT(failed, 15 + 10) << "the beat went on after the stop: " << Show(log);
 }
 
+// The keep-alive's beat shares the USB device with the worker: a beat whose status read fails reopens it. It
+// must never do so while the worker reads a reply from it, or the read goes on with a handle that is gone.
+TEST(WorkerTimingTest, KeepAliveNeverUsesTheDeviceDuringAReplyRead) {
+    FakeUsbPrinter printer;
+    auto state = printer.state;
+    // Runs under the state's lock: the command is answered, and from then on every status read fails.
+    state->answer = [state = state.get()](const QByteArray& line) -> QByteArray {
+        if (!line.startsWith("@PJL DEFAULT"))
+            return {};
+        state->deviceIds = {std::nullopt};
+        state->idReads = 0;
+        state->replyReadWindow = std::chrono::milliseconds(300); // ten beats, well inside the reply deadline
+        return "OK";
+    };
+    CommRequest request;
+    const JobRun run = RunJob(printer, Send | CommFlag::ReadReply | CommFlag::KeepAlive, 0, request);
+    const auto read = std::find(run.log.begin(), run.log.end(), "read");
+    ASSERT_NE(read, run.log.end()) << "the reply was never read: " << Show(run.log);
+    ASSERT_LT(std::next(read), run.log.end()) << Show(run.log);
+    EXPECT_EQ(*std::next(read), "read-done")
+        << "the device was used during the reply read: " << Show(run.log);
+    EXPECT_NE(std::find(run.log.begin(), run.log.end(), "reply"), run.log.end()) << Show(run.log);
+}
+
 } // namespace
 } // namespace tavo::toolbox::testing

@@ -147,7 +147,7 @@ int CommWorker::RunExchange() {
             Advance();
             if (request_.notify == nullptr)
                 break;
-            const int answer = request_.notify->OnReply(connection_.Items(), replyParam);
+            const int answer = request_.notify->OnReply(ReplyItems(), replyParam);
             if (answer == ReplyAnswer::ReadMore) {
                 clear = false;
                 continue;
@@ -311,17 +311,40 @@ int CommWorker::WaitReady(quint32 statusOption, const StopSignal& stop) {
 }
 
 bool CommWorker::ReadReplies(bool clear) {
-    if (clear)
-        connection_.ClearItems();
     for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
-        if (connection_.Receive() && connection_.Parse())
+        switch (ReadReplyOnce(clear && attempt == 0)) {
+        case ReplyRead::Parsed:
             return true;
-        // Past the reply deadline or over the size cap: another attempt cannot bring the reply.
-        if (connection_.ReplyGivenUp())
+        case ReplyRead::GivenUp:
             return false;
+        case ReplyRead::Again:
+            break;
+        }
         Timing::sleep(500ms);
     }
     return false;
+}
+
+CommWorker::ReplyRead CommWorker::ReadReplyOnce(bool clear) {
+    // On USB the keep-alive's beat reopens the shared device after a failed status read, so a reply read
+    // holds the send lock like every other use of the device; the pauses between attempts do not.
+    std::unique_lock<std::mutex> lock;
+    if (IsUsb())
+        lock = std::unique_lock(SendLock());
+    if (clear)
+        connection_.ClearItems();
+    if (connection_.Receive() && connection_.Parse())
+        return ReplyRead::Parsed;
+    // Past the reply deadline or over the size cap: another attempt cannot bring the reply.
+    return connection_.ReplyGivenUp() ? ReplyRead::GivenUp : ReplyRead::Again;
+}
+
+const PjlReplyItems& CommWorker::ReplyItems() {
+    // The items stay where they are through a reopen, but whether the connection is open does not.
+    if (!IsUsb())
+        return connection_.Items();
+    const std::lock_guard lock(SendLock());
+    return connection_.Items();
 }
 
 bool CommWorker::IsUsb() const {

@@ -43,6 +43,9 @@ private:
     static bool Pause(std::chrono::milliseconds duration, const StopSignal& stop);
     void ResolveWebServicesTarget();
     bool ReadReplies(bool clear);
+    enum class ReplyRead { Parsed, GivenUp, Again };
+    ReplyRead ReadReplyOnce(bool clear);
+    const PjlReplyItems& ReplyItems();
     bool SendUnderLock(const QString& command);
 
     bool IsUsb() const;

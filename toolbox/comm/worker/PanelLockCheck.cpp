@@ -32,9 +32,9 @@ int CommWorker::PanelLockCheck() {
         return PanelLockUnanswered;
     Advance();
     // A read that parsed but produced no item is no answer either.
-    if (connection_.Items().isEmpty())
+    if (ReplyItems().isEmpty())
         return PanelLockUnanswered;
-    if (!FirstValueIs(connection_.Items(), PanelPassword::LockedValue))
+    if (!FirstValueIs(ReplyItems(), PanelPassword::LockedValue))
         return 0;
 
     if (!request_.panelPassword.isEmpty()) {
@@ -54,7 +54,7 @@ std::optional<int> CommWorker::PresentRememberedPassword() {
     Timing::sleep(3000ms);
     if (!ReadReplies(true))
         return PanelLockUnanswered;
-    if (FirstValueIs(connection_.Items(), PanelPassword::AcceptedValue))
+    if (FirstValueIs(ReplyItems(), PanelPassword::AcceptedValue))
         return 0;
     return std::nullopt;
 }
