@@ -45,6 +45,22 @@ TEST_F(Framework, CreationNeedsTheTemplateTheProgramAndAContext) {
     EXPECT_EQ(page->serviceTag, "7PX3K2Q");
 }
 
+// The scroll bar is a control of the page like any other: named for assistive tools in the page's language.
+TEST_F(Framework, TheScrollBarIsNamedInThePagesLanguage) {
+    const struct {
+        quint16 language;
+        const char* name;
+    } cases[] = {{1033, "Page scroll bar"},
+                 {1031, "Bildlaufleiste der Seite"},
+                 {1036, "Barre de défilement de la page"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        context->resources.texts = PageResources::ForLanguage(c.language).texts;
+        ASSERT_TRUE(page->Create(TestTemplateId, pane, context.get()));
+        EXPECT_EQ(page->ScrollBar()->accessibleName(), QString::fromUtf8(c.name));
+    }
+}
+
 // Each step starts where the previous one ended; max is the content height less the view height.
 TEST_F(Framework, ScrollRequestsMoveTheContentByTheirSteps) {
     ShowPage(300);

@@ -26,7 +26,7 @@ void PrintTo(const Deliverable& deliverable, std::ostream* out) {
 }
 
 const Deliverable deliverables[] = {
-    {"toolbox", toolboxStringsPrefix, {{7000, 8058}}},
+    {"toolbox", toolboxStringsPrefix, {{7000, 8058}, {8100, 8199}}},
     {"statuswindow", statusWindowStringsPrefix, {{1001, 2999}, {4001, 4217}, {4500, 4572}, {5100, 5199}}},
 };
 

@@ -41,7 +41,6 @@ bool CanTakeFocus(const QWidget* widget) {
 
 PageBase::PageBase(QWidget* parent)
     : QWidget(parent), viewport_(new QWidget(this)), scrollBar_(new QScrollBar(Qt::Vertical, this)) {
-    scrollBar_->setAccessibleName(QStringLiteral("Page scroll bar"));
     scrollBar_->setEnabled(false);
     connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) {
         // The page moves its content itself; the bar only reports what was asked.
@@ -113,6 +112,7 @@ bool PageBase::Create(int templateId, QWidget* parent, PrinterContext* context) 
     ConnectApplyButtons();
     if (dialog->titleTextId != 0)
         setAccessibleName(ui::WithoutMnemonic(Text(dialog->titleTextId)));
+    scrollBar_->setAccessibleName(Text(PageTextId::ScrollBarName));
     InitPage();
     return true;
 }

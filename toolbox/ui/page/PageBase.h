@@ -59,6 +59,7 @@ inline constexpr int ToolBox = 7824;
 inline constexpr int CancelChanges =
     7825; // "The setting has been changed. Do you want to cancel the settings?"
 inline constexpr int CommunicationFailed = 7830;
+inline constexpr int ScrollBarName = 8100; // the page scroll bar's accessible name
 } // namespace PageTextId
 
 // A control's text by string id (-1: empty text); with fit, the control then takes the size of that text.
