@@ -224,8 +224,10 @@ const QHash<QByteArray, Handler>& handlers() {
          [](PrinterStatusItems& items, const QList<QByteArray>& args) {
              std::array<std::uint8_t, 4> levels{};
              CommandResult result = setColours(levels, args, 100);
-             for (std::size_t i = 0; i < 4 && result.ok; ++i)
+             for (std::size_t i = 0; i < 4 && result.ok; ++i) {
                  items.drum[i] = levels[i];
+                 items.drumStates[i] = drumStateForLevel(levels[i]);
+             }
              return result;
          }},
         {"waste",
@@ -281,6 +283,12 @@ std::uint8_t tonerStateForLevel(int percent) {
     if (percent == 0)
         return 2;
     return percent > 0 && percent <= LowTonerPercent ? 3 : 0;
+}
+
+std::uint8_t drumStateForLevel(int percent) {
+    if (percent == 0)
+        return 2;
+    return percent > 0 && percent <= LowDrumPercent ? 3 : 0;
 }
 
 void writeUsbStatusItems(const PrinterState& state, QByteArray& statusWord) {

@@ -22,6 +22,9 @@ std::optional<CommandResult> applyStatusCommand(PrinterState& state, const QByte
 // up to LowTonerPercent 3 (low), else 0 (fine).
 inline constexpr int LowTonerPercent = 20;
 std::uint8_t tonerStateForLevel(int percent);
+// The same for a drum: worn out 2 (replace), up to LowDrumPercent 3 (life almost reached), else 0.
+inline constexpr int LowDrumPercent = 5;
+std::uint8_t drumStateForLevel(int percent);
 
 // The status items that a USB status monitor reads from the device ID's "STS:" field, written into the
 // status word (which grows to 56 bytes; bytes 0-3 and 48-49 stay the Tool Box's): status words 1..6 (bytes

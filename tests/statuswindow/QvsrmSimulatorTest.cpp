@@ -162,6 +162,10 @@ TEST_F(QvsrmSimulatorTest, ItemsFollowThePrinterWithinOnePoll) {
          }},
         {QStringLiteral("drum 5 6 7 8"), u"DrumRemain", WmUser + 40,
          [](const auto& v) { return v.size() == 4 && v[3] == 5 && v[0] == 8; }},
+        {QStringLiteral("drum 0 40 3 40"), u"ErrSupplies2", WmUser + 41, // K worn out, M almost
+         [](const auto& v) {
+             return v == std::vector<std::uint8_t>{0, 3, 0, 2};
+         }},
         {QStringLiteral("tray 2 open"), u"PrinterBinConfig", WmUser + 7,
          [](const auto& v) {
              return readDword(v, 0) == 3 && v.size() >= 4 + 24 + 7 && v[4 + 12 + 6] == 0xFD;
