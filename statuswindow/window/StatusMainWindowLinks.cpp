@@ -91,7 +91,7 @@ void StatusMainWindow::fillPhoneLists() {
     context_->phones.reset();
     if (paths.reorder && !paths.printerModel.isEmpty())
         context_->phones = LoadPhoneList(paths.reorder->commonDir, paths.printerModel,
-                                         static_cast<std::uint16_t>(userInterfaceLanguage()));
+                                         static_cast<std::uint16_t>(userLocaleId()));
     if (auto* combo = qobject_cast<QComboBox*>(control(155, 132))) {
         combo->clear();
         if (context_->phones) {

@@ -63,6 +63,69 @@ int userInterfaceLanguage() {
     }
 }
 
+int windowsLocaleId(const QLocale& locale) {
+    struct Entry {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        int id;
+    };
+    static constexpr Entry table[] = {
+        {QLocale::English, QLocale::UnitedStates, 0x0409},
+        {QLocale::English, QLocale::UnitedKingdom, 0x0809},
+        {QLocale::English, QLocale::Canada, 0x1009},
+        {QLocale::English, QLocale::Australia, 0x0C09},
+        {QLocale::English, QLocale::NewZealand, 0x1409},
+        {QLocale::English, QLocale::Ireland, 0x1809},
+        {QLocale::English, QLocale::SouthAfrica, 0x1C09},
+        {QLocale::English, QLocale::Singapore, 0x4809},
+        {QLocale::English, QLocale::Malaysia, 0x4409},
+        {QLocale::French, QLocale::France, 0x040C},
+        {QLocale::French, QLocale::Belgium, 0x080C},
+        {QLocale::French, QLocale::Canada, 0x0C0C},
+        {QLocale::French, QLocale::Switzerland, 0x100C},
+        {QLocale::French, QLocale::Luxembourg, 0x140C},
+        {QLocale::German, QLocale::Germany, 0x0407},
+        {QLocale::German, QLocale::Switzerland, 0x0807},
+        {QLocale::German, QLocale::Austria, 0x0C07},
+        {QLocale::German, QLocale::Luxembourg, 0x1007},
+        {QLocale::German, QLocale::Liechtenstein, 0x1407},
+        {QLocale::Italian, QLocale::Italy, 0x0410},
+        {QLocale::Italian, QLocale::Switzerland, 0x0810},
+        {QLocale::Spanish, QLocale::Spain, 0x0C0A},
+        {QLocale::Spanish, QLocale::Mexico, 0x080A},
+        {QLocale::Spanish, QLocale::Argentina, 0x2C0A},
+        {QLocale::Spanish, QLocale::Chile, 0x340A},
+        {QLocale::Spanish, QLocale::Colombia, 0x240A},
+        {QLocale::Dutch, QLocale::Netherlands, 0x0413},
+        {QLocale::Dutch, QLocale::Belgium, 0x0813},
+        {QLocale::Danish, QLocale::Denmark, 0x0406},
+        {QLocale::NorwegianBokmal, QLocale::Norway, 0x0414},
+        {QLocale::NorwegianNynorsk, QLocale::Norway, 0x0814},
+        {QLocale::Swedish, QLocale::Sweden, 0x041D},
+        {QLocale::Swedish, QLocale::Finland, 0x081D},
+        {QLocale::Finnish, QLocale::Finland, 0x040B},
+        {QLocale::Polish, QLocale::Poland, 0x0415},
+        {QLocale::Portuguese, QLocale::Portugal, 0x0816},
+        {QLocale::Portuguese, QLocale::Brazil, 0x0416},
+        {QLocale::Czech, QLocale::CzechRepublic, 0x0405},
+        {QLocale::Hungarian, QLocale::Hungary, 0x040E},
+        {QLocale::Greek, QLocale::Greece, 0x0408},
+        {QLocale::Russian, QLocale::Russia, 0x0419},
+        {QLocale::Turkish, QLocale::Turkey, 0x041F},
+        {QLocale::Japanese, QLocale::Japan, 0x0411},
+        {QLocale::Chinese, QLocale::China, 0x0804},
+        {QLocale::Korean, QLocale::SouthKorea, 0x0412},
+    };
+    for (const Entry& entry : table)
+        if (entry.language == locale.language() && entry.territory == locale.territory())
+            return entry.id;
+    return 0;
+}
+
+int userLocaleId() {
+    return windowsLocaleId(QLocale::system());
+}
+
 int chooseLanguage(const QByteArray& driverName) {
     const Registry machine(RegistryHive::LocalMachine);
     const QString driverKey =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
 namespace tavo::statuswindow {
@@ -12,6 +13,11 @@ bool isSupportedLanguage(int languageId);
 int chooseLanguage(const QByteArray& driverName);
 // The user's interface language as a Windows language id (1033 when it is none of the nine).
 int userInterfaceLanguage();
+
+// The Windows locale id of a locale (0x0C07 for German in Austria); 0 for one the table does not know. The
+// telephone list picks its default entry by the user's.
+int windowsLocaleId(const QLocale& locale);
+int userLocaleId();
 
 // The current user's name: at most 32 bytes in the system code page, empty when it cannot be read.
 QString currentUserName();

@@ -10,6 +10,7 @@
 #include "statuswindow/links/dialogs/TonerAlertDialog.h"
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 #include "statuswindow/window/StatusMainWindow.h"
+#include "statuswindow/window/StatusWindowSettings.h"
 #include "support/PrinterSim.h"
 
 #include <QAbstractButton>
@@ -782,6 +783,18 @@ TEST(WindowPlacementRule, ACaptionThatCanBeReachedStaysAndOneOffScreenComesBack)
     }
     EXPECT_EQ(printerPswKey(QStringLiteral("a\\b\\c")),
               QStringLiteral("Software\\Tavo\\Status Monitor\\a,b,c\\PSW"));
+}
+
+TEST(UserLocale, TheTelephoneListsDefaultFollowsLanguageAndCountry) {
+    struct Case {
+        const char* locale;
+        int id;
+    };
+    for (const Case c :
+         {Case{"en_US", 0x0409}, Case{"en_GB", 0x0809}, Case{"de_AT", 0x0C07}, Case{"de_DE", 0x0407},
+          Case{"fr_CA", 0x0C0C}, Case{"nb_NO", 0x0414}, Case{"sv_SE", 0x041D}, Case{"es_ES", 0x0C0A},
+          Case{"fr_CH", 0x100C}, Case{"mt_MT", 0}})
+        EXPECT_EQ(windowsLocaleId(QLocale(QString::fromLatin1(c.locale))), c.id) << c.locale;
 }
 
 TEST(TonerGauges, LevelsPickTheirPictures) {
