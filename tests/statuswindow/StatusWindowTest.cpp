@@ -987,4 +987,58 @@ TEST_F(ExportedWindowTest, TheWindowFollowsThePrinterWithinAPoll) {
     EXPECT_EQ(DestroyStatusWindow(window), 0);
 }
 
+// The exported window on a printer reached through USB only: an empty cartridge opens the toner alert, whose
+// handle the initialisation returned.
+class UsbExportedWindowTest : public WindowEnvironment {
+protected:
+    void SetUp() override {
+        WindowEnvironment::SetUp();
+        ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
+        qputenv("TAVO_USB_SIM_DIR", sim.usbDir().toLocal8Bit());
+        tavo::platform::SpoolerFileContent content;
+        content.printers.append({printer, QStringLiteral("USB001"), 0});
+        content.ports.append({QStringLiteral("USB001"), QStringLiteral("USBMON.DLL"), {}});
+        const QString spooler = folder.filePath(QStringLiteral("spooler.json"));
+        ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spooler, content));
+        qputenv("TAVO_SPOOLER_FILE", spooler.toLocal8Bit());
+        qputenv("QVSRM_POLL_MS", "200");
+        qputenv("TAVO_QVSRM_LIBRARY",
+                (qEnvironmentVariable("TAVO_BIN_DIR") + QStringLiteral("/libQVSRM.so")).toLocal8Bit());
+    }
+    void TearDown() override {
+        qunsetenv("TAVO_QVSRM_LIBRARY");
+        qunsetenv("TAVO_USB_SIM_DIR");
+    }
+
+    tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withUsb()};
+    QString printer = QStringLiteral("Desk P7315ex");
+};
+
+TEST_F(UsbExportedWindowTest, AnEmptyCartridgeOpensTheTonerAlertOnce) {
+    PswWindow window = nullptr;
+    PswWindowHandles handles{};
+    PswAccelerators accelerators = nullptr;
+    int32_t error = 0;
+    ASSERT_EQ(InitializeStatusWindowEx(printer.toLocal8Bit().constData(), 0, 1, &window, &handles,
+                                       &accelerators, &error),
+              0);
+    StatusMainWindow* main = StatusMainWindow::of(window);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(handles.tonerAlertDialog, main->tonerAlertHandle());
+    EXPECT_NE(handles.tonerAlertDialog, nullptr);
+    ASSERT_TRUE(waitFor([&] { return main->context().status->connection() == ConnectionState::Usb; }))
+        << "the window never saw the printer through USB";
+    EXPECT_EQ(DisplayStatusWindow(window, PSW_SHOW_BY_USER), 0);
+    EXPECT_FALSE(main->tonerAlert()->isVisible());
+    ASSERT_TRUE(sim.command(QStringLiteral("toner 60 35 0 8")));
+    EXPECT_TRUE(waitFor([&] { return main->tonerAlert()->isVisible(); })) << "the empty Cyan cartridge";
+    EXPECT_TRUE(main->tonerAlert()->ShowsEmptyMark());
+    qobject_cast<QAbstractButton*>(main->tonerAlert()->Controls().Find(8))->click();
+    EXPECT_FALSE(main->tonerAlert()->isVisible());
+    ASSERT_TRUE(sim.command(QStringLiteral("toner 60 34 0 8")));
+    EXPECT_FALSE(waitFor([&] { return main->tonerAlert()->isVisible(); }, 1500)) << "nothing got worse";
+    EXPECT_EQ(main->adviceMode(), 2) << "still empty: the ordering pane";
+    EXPECT_EQ(DestroyStatusWindow(window), 0);
+}
+
 } // namespace
