@@ -1,8 +1,8 @@
 // Through the real libraries as the host uses them: statushost's code loads libWKP8RSZ.so by name, which
 // binds libQVSRM.so, which polls the simulated printer; a status change reaches the shown window.
 #include "StatusHost.h"
-#include "platform/spooler/FileSpooler.h"
 #include "support/PrinterSim.h"
+#include "support/StatusWindowSim.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -44,23 +44,11 @@ TEST(HostEndToEnd, TheHostShowsTheWindowAndAStatusChangeReachesItWithinAPoll) {
     if (!QApplication::instance())
         new QApplication(argc, argv);
     tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withSnmp()};
-    ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
     const QString printer = QStringLiteral("Front Desk P7315ex");
-    tavo::platform::SpoolerFileContent content;
-    content.printers.append({printer, QStringLiteral("IP_desk"), 0});
-    content.ports.append({QStringLiteral("IP_desk"),
-                          QStringLiteral("TCPMON.DLL"),
-                          {{QStringLiteral("IPAddress"), sim.address()}}});
-    const QString spooler = folder.filePath(QStringLiteral("spooler.json"));
-    ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spooler, content));
-    qputenv("TAVO_SPOOLER_FILE", spooler.toLocal8Bit());
-    qputenv("TAVO_REGISTRY_ROOT", folder.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
-    qputenv("QVSRM_SNMP_PORT", QByteArray::number(sim.snmpPort()));
-    qputenv("QVSRM_POLL_MS", "300");
-    qputenv("QVSRM_SNMP_TIMEOUT_MS", "3000");
+    const QString failed = tavo::test::UseStatusWindowSim(
+        folder, sim, {printer}, tavo::test::SimulatorTcpPort(sim, QStringLiteral("IP_desk")), 300);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
 
     statushost::StatusWindowLibrary library;
     ASSERT_EQ(library.load(qEnvironmentVariable("TAVO_BIN_DIR")), QString());
@@ -79,6 +67,7 @@ TEST(HostEndToEnd, TheHostShowsTheWindowAndAStatusChangeReachesItWithinAPoll) {
 
     statushost::destroyWindows(library, windows);
     EXPECT_TRUE(shownTexts(printer).isEmpty());
+    tavo::test::ClearStatusWindowSim();
 }
 
 } // namespace

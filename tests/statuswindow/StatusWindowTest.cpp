@@ -12,6 +12,7 @@
 #include "statuswindow/window/StatusMainWindow.h"
 #include "statuswindow/window/StatusWindowSettings.h"
 #include "support/PrinterSim.h"
+#include "support/StatusWindowSim.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -825,24 +826,11 @@ class ExportedWindowTest : public WindowEnvironment {
 protected:
     void SetUp() override {
         WindowEnvironment::SetUp();
-        ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
-        tavo::platform::SpoolerFileContent content;
-        for (const QString& printer : printers)
-            content.printers.append({printer, QStringLiteral("IP_sim"), 0});
-        content.ports.append({QStringLiteral("IP_sim"),
-                              QStringLiteral("TCPMON.DLL"),
-                              {{QStringLiteral("IPAddress"), sim.address()}}});
-        const QString spooler = folder.filePath(QStringLiteral("spooler.json"));
-        ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spooler, content));
-        qputenv("TAVO_SPOOLER_FILE", spooler.toLocal8Bit());
-        qputenv("QVSRM_SNMP_PORT", QByteArray::number(sim.snmpPort()));
-        qputenv("QVSRM_POLL_MS", "200");
-        qputenv("QVSRM_SNMP_TIMEOUT_MS", "3000");
-        qputenv("QVSRM_SNMP_RETRIES", "0");
-        qputenv("TAVO_QVSRM_LIBRARY",
-                (qEnvironmentVariable("TAVO_BIN_DIR") + QStringLiteral("/libQVSRM.so")).toLocal8Bit());
+        const QString failed =
+            tavo::test::UseStatusWindowSim(folder, sim, printers, tavo::test::SimulatorTcpPort(sim));
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     }
-    void TearDown() override { qunsetenv("TAVO_QVSRM_LIBRARY"); }
+    void TearDown() override { tavo::test::ClearStatusWindowSim(); }
 
     PswWindow create(const QString& printer, int* result = nullptr) {
         PswWindow window = nullptr;
@@ -993,22 +981,11 @@ class UsbExportedWindowTest : public WindowEnvironment {
 protected:
     void SetUp() override {
         WindowEnvironment::SetUp();
-        ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
-        qputenv("TAVO_USB_SIM_DIR", sim.usbDir().toLocal8Bit());
-        tavo::platform::SpoolerFileContent content;
-        content.printers.append({printer, QStringLiteral("USB001"), 0});
-        content.ports.append({QStringLiteral("USB001"), QStringLiteral("USBMON.DLL"), {}});
-        const QString spooler = folder.filePath(QStringLiteral("spooler.json"));
-        ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spooler, content));
-        qputenv("TAVO_SPOOLER_FILE", spooler.toLocal8Bit());
-        qputenv("QVSRM_POLL_MS", "200");
-        qputenv("TAVO_QVSRM_LIBRARY",
-                (qEnvironmentVariable("TAVO_BIN_DIR") + QStringLiteral("/libQVSRM.so")).toLocal8Bit());
+        const QString failed =
+            tavo::test::UseStatusWindowSim(folder, sim, {printer}, tavo::test::SimulatorUsbPort());
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     }
-    void TearDown() override {
-        qunsetenv("TAVO_QVSRM_LIBRARY");
-        qunsetenv("TAVO_USB_SIM_DIR");
-    }
+    void TearDown() override { tavo::test::ClearStatusWindowSim(); }
 
     tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withUsb()};
     QString printer = QStringLiteral("Desk P7315ex");
