@@ -1,12 +1,11 @@
 // What the status window shows for printer states of the simulated printer, end to end: the simulator's
 // status objects, the status manager, the exported window and the interpretation. Set TAVO_SCREENSHOT_DIR
 // to keep a picture of each scenario.
-#include "platform/spooler/FileSpooler.h"
 #include "platform/ui/ControlMap.h"
 #include "statuswindow/api/WKP8RSZ.h"
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 #include "statuswindow/window/StatusMainWindow.h"
-#include "support/PrinterSim.h"
+#include "support/StatusWindowSim.h"
 #include "tests/app/QtPrinting.h"
 
 #include <QApplication>
@@ -112,24 +111,10 @@ protected:
     explicit WindowOnSimulator(tavo::test::PrinterSimOptions options) : sim(std::move(options)) {}
 
     void UsePort(const tavo::platform::SpoolerFilePort& port) {
-        ASSERT_TRUE(folder.isValid());
-        qputenv("TAVO_REGISTRY_ROOT", folder.path().toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
-        ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
-        tavo::platform::SpoolerFileContent content;
-        content.printers.append({printer, port.name, 0});
-        content.ports.append(port);
-        const QString spooler = folder.filePath(QStringLiteral("spooler.json"));
-        ASSERT_TRUE(tavo::platform::WriteSpoolerFile(spooler, content));
-        qputenv("TAVO_SPOOLER_FILE", spooler.toLocal8Bit());
-        qputenv("QVSRM_SNMP_PORT", QByteArray::number(sim.snmpPort()));
-        qputenv("QVSRM_POLL_MS", "200");
-        qputenv("QVSRM_SNMP_TIMEOUT_MS", "3000");
-        qputenv("QVSRM_SNMP_RETRIES", "0");
-        qputenv("TAVO_QVSRM_LIBRARY",
-                (qEnvironmentVariable("TAVO_BIN_DIR") + QStringLiteral("/libQVSRM.so")).toLocal8Bit());
+        const QString failed = tavo::test::UseStatusWindowSim(folder, sim, {printer}, port);
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     }
-    void TearDown() override { qunsetenv("TAVO_QVSRM_LIBRARY"); }
+    void TearDown() override { tavo::test::ClearStatusWindowSim(); }
 
     QString TextOf(StatusMainWindow* window, int pane, int control) const {
         const QWidget* widget = window->control(pane, control);
@@ -173,25 +158,14 @@ protected:
 class StatusWindowScenarios : public WindowOnSimulator {
 protected:
     StatusWindowScenarios() : WindowOnSimulator(tavo::test::PrinterSimOptions().withSnmp()) {}
-    void SetUp() override {
-        UsePort({QStringLiteral("IP_sim"),
-                 QStringLiteral("TCPMON.DLL"),
-                 {{QStringLiteral("IPAddress"), sim.address()}}});
-    }
+    void SetUp() override { UsePort(tavo::test::SimulatorTcpPort(sim)); }
 };
 
 // A printer on a USB port and nothing else: no SNMP, the status comes through the USB device.
 class UsbStatusWindow : public WindowOnSimulator {
 protected:
     UsbStatusWindow() : WindowOnSimulator(tavo::test::PrinterSimOptions().withUsb()) {}
-    void SetUp() override {
-        qputenv("TAVO_USB_SIM_DIR", sim.usbDir().toLocal8Bit());
-        UsePort({QStringLiteral("USB001"), QStringLiteral("USBMON.DLL"), {}});
-    }
-    void TearDown() override {
-        WindowOnSimulator::TearDown();
-        qunsetenv("TAVO_USB_SIM_DIR");
-    }
+    void SetUp() override { UsePort(tavo::test::SimulatorUsbPort()); }
 };
 
 TEST_F(StatusWindowScenarios, ShowTextRemedyAndConsumableRows) {
