@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolbox/comm/pjl/DeviceIdField.h" // SupportedModel: the one model the Tool Box talks to
+
 #include <QtGlobal>
 
 namespace tavo::toolbox {
@@ -60,8 +62,5 @@ inline constexpr int Done = WmUser + 801;          // page: exchange over (poste
 
 // lParam of a reply to the second command.
 inline constexpr quint32 SecondCommandReply = 0x10000000;
-
-// The one model the Tool Box talks to.
-inline constexpr char SupportedModel[] = "P7315ex Color Laser";
 
 } // namespace tavo::toolbox
