@@ -1,5 +1,6 @@
 #include "toolbox/ui/main/MainWindowRun.h"
 
+#include "toolbox/app/KeyScript.h"
 #include "toolbox/app/ModalRun.h"
 #include "toolbox/app/StartupLog.h"
 #include "toolbox/app/ToolBoxApp.h"
@@ -26,6 +27,7 @@ void RunToolBoxMainWindow(ToolBoxApp& app, const PrinterChoice& choice) {
     MainWindow window(std::move(setup), choice.target, choice.type);
     if (!window.Valid())
         return;
+    StartKeyScript(window);
     RunModal(window);
 }
 
