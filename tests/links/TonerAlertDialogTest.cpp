@@ -3,6 +3,7 @@
 
 #include "statuswindow/links/dialogs/HelpWarningDialog.h"
 #include "statuswindow/res/StatusWindowStrings.h"
+#include "support/TextsFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,6 +121,26 @@ TEST_F(TonerAlert, EnterOnALinkFollowsItAndElsewhereCloses) {
     EXPECT_FALSE(dialog.Controls().Get<QLabel>(141)->text().contains(QStringLiteral("<a")));
     dialog.SetOrderingAvailable(true);
     EXPECT_TRUE(dialog.Controls().Get<QLabel>(141)->text().contains(QStringLiteral("<a")));
+}
+
+// In every language the alert's texts fit and the banner runs across its whole width.
+TEST_F(TonerAlert, TextsFitInEveryLanguage) {
+    for (const int language : {1033, 1031, 1036, 1040, 3082, 1030, 1043, 1044, 1053}) {
+        TonerAlertDialog alert(QStringLiteral("Office P7315ex"), [language](int id) {
+            return findStatusWindowText(language, id).value_or(QStringLiteral("<%1>").arg(id));
+        });
+        PhoneList list;
+        list.entries = {{"United Kingdom", "0800 555 0144", true}};
+        alert.SetPhoneList(list);
+        alert.show();
+        EXPECT_TRUE(test::TextsFit(alert)) << "language " << language;
+        const QString screens = qEnvironmentVariable("TAVO_SCREENS_DIR");
+        if (!screens.isEmpty() && language == 1031)
+            alert.grab().save(screens + "/toner-alert-de.png");
+        const auto* banner = alert.findChild<QWidget*>(QStringLiteral("AlertBanner"));
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->width(), alert.width()) << "language " << language;
+    }
 }
 
 TEST_F(TonerAlert, EveryControlIsNamedAndTheActiveOnesTakeTheKeyboard) {
