@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -46,10 +47,11 @@ protected:
         Timing::setScale(1.0);
     }
 
-    // A fresh simulated printer in its factory state, reached over the network (its device ID by SNMP).
-    void StartPrinter() {
+    // A fresh simulated printer in its factory state (or the state file's), reached over the network (its
+    // device ID by SNMP).
+    void StartPrinter(const QString& stateFile = {}) {
         sim.reset();
-        sim = std::make_unique<test::PrinterSim>(test::PrinterSimOptions().withSnmp());
+        sim = std::make_unique<test::PrinterSim>(test::PrinterSimOptions().withSnmp().withState(stateFile));
         ASSERT_TRUE(sim->isRunning()) << sim->error().toStdString();
         ::setenv("QVSNMP_PORT", QByteArray::number(sim->snmpPort()).constData(), 1);
         context->target = sim->address();
@@ -575,6 +577,126 @@ TEST_F(InfoPageTest, MenuSettingsReportShowsTheSettingsThatApply) {
             EXPECT_EQ(List(list)->topLevelItem(row)->text(1), "--")
                 << List(list)->topLevelItem(row)->text(0).toStdString();
     }
+}
+
+// ---- Over-long values ----
+
+struct LongValueCase {
+    const char* name;
+    int pageId;
+    std::vector<QString> before;                    // control commands for the first read
+    QByteArray state;                               // the printer's state file for the second
+    std::vector<std::pair<QString, QString>> shown; // label, value (any list of the page)
+};
+
+// All rows of all lists of the page, by label.
+std::map<QString, QString> ShownRows(const PageBase& page) {
+    std::map<QString, QString> rows;
+    for (const QTreeWidget* list : page.findChildren<QTreeWidget*>()) {
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            rows[list->topLevelItem(row)->text(0)] = list->topLevelItem(row)->text(1);
+    }
+    return rows;
+}
+
+TEST_F(InfoPageTest, ValuesOf64KiBShowAsTheirRowsSayAndNothingOfTheReadBefore) {
+    const QByteArray letters(64 * 1024, 'Q');
+    const QByteArray digits(64 * 1024, '7');
+    const QByteArray hex = QByteArray("c0a80164").repeated(8 * 1024);
+    const QString longText = QString::fromLatin1(letters);
+    const QString longNumber = QString::fromLatin1(digits);
+    const QByteArray device = "[info IWADEVICE]\nSERVICETAG=7PX3K2Q\nEXPCODE=16843209473\n"
+                              "PRINTERTYPE=COLOR\nASSETNUM=\nPROCESSER=533\nFWVER=201404100000\n"
+                              "MCUVER=01.12\nCOLORSPEED=31\nMONOSPEED=31\nRAMDISKDEF=100\n";
+    const std::vector<LongValueCase> cases = {
+        {"Printer Information: text, a number with its unit, a firmware version",
+         InfoPageId::PrinterInformation,
+         {},
+         device + "SERIALNUM=" + letters + "\nTOTALMEMORY=" + digits + "\n",
+         {{"Printer Serial Number", longText},
+          {"Memory Capacity", longNumber + " MBytes"},
+          {"Tavo Service Tag Number", "7PX3K2Q"}}},
+        {"Menu Settings: minutes, seconds, a table keyword",
+         InfoPageId::MenuSettings,
+         {},
+         "[defaults]\nPOWERSAVETIME=" + digits + "\nIWAERRTIMEOUT=" + digits +
+             "\nIWADEFAULTPAPER=" + letters + "\n",
+         {{"Power Saver Timer - Sleep", longNumber + " minutes"},
+          {"Fault Time-out", longNumber + " seconds"},
+          {"Default Paper Size", ""},
+          {"Power Saver Timer - Deep Sleep", "20 minutes"}}},
+        {"TCP/IP Settings: an address, an IPv6 text",
+         InfoPageId::TcpIp,
+         {"info IWATCPIP VSMANUAL ON", "info IWATCPIP VSIPADDRESS \"fd00::9\""},
+         "[info IWATCPIP]\nIPMODE=DHCP\nIPADDRESS=" + hex + "\nSNMADDRESS=ffffff00\nGTWADDRESS=c0a80101\n" +
+             "VSMANUAL=ON\nVSIPADDRESS=\"" + letters + "\"\nVSAUTOLINKLOCAL=\"fe80::1\"\n",
+         {{"IP Address", "--"}, {"Manual Address", longText}, {"Subnet Mask", "255.255.255.0"}}},
+        {"Tray Settings: a custom length, a paper type",
+         InfoPageId::Trays,
+         {"set INTRAY1SIZE UNIVERSAL", "set IWAINTRAY1MEDIA THICK"},
+         "[defaults]\nINTRAY1SIZE=UNIVERSAL\nIWAINTRAY1SIZE_HEIGHT=" + digits +
+             "\nIWAINTRAY1MEDIA=" + letters + "\n",
+         {{"Tray 1 Paper Size", "Custom Size"},
+          {"Tray 1 Custom Size \u2013 Y", "--"},
+          {"Tray 1 Paper Type", ""}}},
+        {"Panel Language: a language keyword",
+         InfoPageId::PanelLanguage,
+         {},
+         "[defaults]\nLANG=" + letters + "\n",
+         {{"Panel Language", ""}}},
+    };
+    for (const LongValueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // First a read of the factory state, so that a value kept from it would show.
+        StartPrinter();
+        for (const QString& command : c.before)
+            ASSERT_TRUE(sim->command(command)) << command.toStdString();
+        page = nullptr;
+        ShowPage(c.pageId);
+        Read();
+        const std::map<QString, QString> before = ShownRows(*page);
+
+        QTemporaryFile state;
+        ASSERT_TRUE(state.open());
+        state.write(c.state);
+        state.flush();
+        StartPrinter(state.fileName());
+        Read();
+        const std::map<QString, QString> after = ShownRows(*page);
+        for (const auto& [label, value] : c.shown) {
+            ASSERT_EQ(after.count(label), 1u) << label.toStdString();
+            EXPECT_EQ(after.at(label).size(), value.size()) << label.toStdString();
+            EXPECT_TRUE(after.at(label) == value)
+                << label.toStdString() << ": " << after.at(label).left(40).toStdString();
+        }
+        // Every row the state changed now shows something else than the first read did: nothing stale.
+        for (const auto& [label, value] : c.shown) {
+            if (value.size() > 100 || value.isEmpty() || value == "--") {
+                EXPECT_NE(before.at(label), value) << label.toStdString() << " shows the same before";
+            }
+        }
+        for (const QTreeWidget* list : page->findChildren<QTreeWidget*>())
+            EXPECT_TRUE(list->isEnabled()) << "the read succeeded";
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ReportsPageTest, AServiceTagOf64KiBReachesTheContextAndThePane) {
+    ShowPage(InfoPageId::Reports);
+    Read();
+    ASSERT_EQ(context->serviceTag, "7PX3K2Q");
+    const QByteArray tag(64 * 1024, 'T');
+    QTemporaryFile state;
+    ASSERT_TRUE(state.open());
+    state.write("[info IWADEVICE]\nSERVICETAG=" + tag + "\nSERIALNUM=TVP7315000123\n");
+    state.flush();
+    StartPrinter(state.fileName());
+    const int messages = ServiceTagMessages();
+    Read();
+    EXPECT_EQ(context->serviceTag, QString::fromLatin1(tag));
+    EXPECT_EQ(ServiceTagMessages(), messages + 1);
+    EXPECT_EQ(ButtonsEnabled(), std::vector<bool>(ReportsPage::Reports().size(), true));
+    EXPECT_TRUE(boxes.empty());
 }
 
 // ---- Every page in each language ----
