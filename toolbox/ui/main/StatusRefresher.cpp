@@ -1,6 +1,7 @@
 #include "toolbox/ui/main/StatusRefresher.h"
 
 #include "platform/Timing.h"
+#include "toolbox/comm/worker/ThreadBridge.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -20,13 +21,10 @@ struct StatusRefresher::Shared {
         const std::lock_guard lock(mutex);
         if (receiver.isNull() || textId == 0)
             return;
-        QMetaObject::invokeMethod(
-            receiver.data(),
-            [target = receiver, textId] {
-                if (target)
-                    emit target->textReady(textId);
-            },
-            Qt::QueuedConnection);
+        PostTo(receiver.data(), [target = receiver, textId] {
+            if (target)
+                emit target->textReady(textId);
+        });
     }
     void Forget() {
         const std::lock_guard lock(mutex);
