@@ -248,6 +248,9 @@ void StatusMainWindow::layOut() {
     for (StatusPane* lowerPane : {messagePane_, orderingPane_, errorPane_})
         lowerPane->setGeometry(layout.lowerPane.x(), layout.lowerPane.y(), width,
                                lowerPane->templateHeight());
+    // A hidden pane gets its resize event only when shown; place its controls for the new width now.
+    for (StatusPane* pane : {statusPane_, messagePane_, orderingPane_, errorPane_})
+        pane->followWidth();
     buttonBar_->setGeometry(layout.buttonBar);
     consumablesPane_->setGeometry(layout.consumablesPane);
     tabHost_->setGeometry(layout.tabHost);
