@@ -9,7 +9,6 @@
 namespace tavo::toolbox {
 namespace {
 
-constexpr QStringView DinquirePrefix = u"@PJL DINQUIRE ";
 constexpr QStringView ClockQuery = u"@PJL INFO CLOCKSETTING\r\n";
 constexpr QStringView CountryQuery = u"@PJL INFO IWADEFAULTCOUNTRY\r\n";
 
@@ -191,39 +190,29 @@ void MenuSettingsReportPage::InitPage() {
 }
 
 void MenuSettingsReportPage::OnRead() {
-    if (ExchangeRunning())
-        return;
-    const std::vector<int> controls = ControlIds();
-    EnableControls(controls, true);
-    if (RequestExchange(BuildQueryText(kQueries), 0, PageFlags::Read) != 0)
-        return;
-    values_.clear();
-    blankIfEmpty_ = false;
-    ShowValues();
-    EnableControls(controls, false);
+    ReadReport(*this, kQueries, ControlIds(), [this] {
+        values_.clear();
+        blankIfEmpty_ = false;
+        ShowValues();
+    });
 }
 
 int MenuSettingsReportPage::OnReply(const PjlReplyItems& items, quint32) {
-    if (items.isEmpty())
-        return 1;
-    if (!IsReplyComplete(items, kQueries))
-        return ReplyAnswer::ReadMore;
+    if (const std::optional<int> answer = UnfinishedReply(items, kQueries))
+        return *answer;
     values_.clear();
-    for (const QueryRow& row : kQueries) {
-        const PjlReplyItem* item = FindReplyItem(items, row.query);
-        if (item == nullptr)
-            continue;
-        if (row.query.startsWith(DinquirePrefix)) {
-            values_[row.query.sliced(DinquirePrefix.size()).trimmed().toString()] = item->value;
+    ForEachAnsweredQuery(items, kQueries, [this](const QueryRow& row, const PjlReplyItem& item) {
+        if (const QString keyword = DinquireKeyword(row.query); !keyword.isEmpty()) {
+            values_[keyword] = item.value;
         } else if (row.query == ClockQuery) {
             for (const QStringView key : kClockKeys)
-                values_[key.toString()] = ExtractValue(item->value, key.toString() + u'=', u"\r\n");
+                values_[key.toString()] = ExtractValue(item.value, key.toString() + u'=', u"\r\n");
         } else if (row.query == CountryQuery) {
-            Context()->defaultCountry = item->value;
+            Context()->defaultCountry = item.value;
         } else if (row.query == DeviceQuery) {
-            values_[QStringLiteral("RAMDISKDEF")] = ExtractValue(item->value, u"RAMDISKDEF=", u"\r\n");
+            values_[QStringLiteral("RAMDISKDEF")] = ExtractValue(item.value, u"RAMDISKDEF=", u"\r\n");
         }
-    }
+    });
     KeepContextCurrent(*this, items);
     blankIfEmpty_ = true;
     ShowValues();

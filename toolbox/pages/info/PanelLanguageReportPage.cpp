@@ -58,22 +58,16 @@ void PanelLanguageReportPage::InitPage() {
 }
 
 void PanelLanguageReportPage::OnRead() {
-    if (ExchangeRunning())
-        return;
-    EnableControls(kControls, true);
-    if (RequestExchange(BuildQueryText(kQueries), 0, PageFlags::Read) != 0)
-        return;
-    language_.clear();
-    blankIfEmpty_ = false;
-    ShowValues();
-    EnableControls(kControls, false);
+    ReadReport(*this, kQueries, kControls, [this] {
+        language_.clear();
+        blankIfEmpty_ = false;
+        ShowValues();
+    });
 }
 
 int PanelLanguageReportPage::OnReply(const PjlReplyItems& items, quint32) {
-    if (items.isEmpty())
-        return 1;
-    if (!IsReplyComplete(items, kQueries))
-        return ReplyAnswer::ReadMore;
+    if (const std::optional<int> answer = UnfinishedReply(items, kQueries))
+        return *answer;
     if (const PjlReplyItem* language = FindReplyItem(items, LanguageQuery))
         language_ = language->value;
     KeepContextCurrent(*this, items);

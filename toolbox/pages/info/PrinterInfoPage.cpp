@@ -1,5 +1,6 @@
 #include "toolbox/pages/info/PrinterInfoPage.h"
 
+#include "toolbox/pages/info/ReportPageCommon.h"
 #include "toolbox/ui/page/PageHelpers.h"
 #include "toolbox/ui/values/QueryTable.h"
 
@@ -30,9 +31,7 @@ constexpr int EntryTitleTextId = 7006; // "Printer Information"
 constexpr int ColumnDelta = -20;
 constexpr int ListBottomMargin = 8;
 
-constexpr QStringView DeviceQuery = u"@PJL INFO IWADEVICE\r\n";
 constexpr QStringView CountryQuery = u"@PJL INFO IWADEFAULTCOUNTRY\r\n";
-constexpr QStringView OptionsQuery = u"@PJL INFO IWAOPTIONS\r\n";
 
 constexpr QueryRow kQueries[] = {
     {DeviceQuery,
@@ -101,18 +100,14 @@ void PrinterInfoPage::InitPage() {
 }
 
 void PrinterInfoPage::OnRead() {
-    if (ExchangeRunning())
-        return; // the read under way answers this request too
     const int lists[] = {ListId};
-    EnableControls(lists, true);
-    if (RequestExchange(BuildQueryText(kQueries), 0, PageFlags::Read) != 0)
-        return;
-    // A failed read leaves nothing of an earlier one on the page.
-    blankIfEmpty_ = false;
-    values_ = {};
-    Context()->serviceTag.clear();
-    ShowValues();
-    EnableControls(lists, false);
+    ReadReport(*this, kQueries, lists, [this] {
+        // A failed read leaves nothing of an earlier one on the page.
+        blankIfEmpty_ = false;
+        values_ = {};
+        Context()->serviceTag.clear();
+        ShowValues();
+    });
 }
 
 int PrinterInfoPage::OnReply(const PjlReplyItems& items, quint32) {

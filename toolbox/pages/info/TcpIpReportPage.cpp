@@ -103,22 +103,16 @@ void TcpIpReportPage::InitPage() {
 }
 
 void TcpIpReportPage::OnRead() {
-    if (ExchangeRunning())
-        return;
-    EnableControls(kControls, true);
-    if (RequestExchange(BuildQueryText(kQueries), 0, PageFlags::Read) != 0)
-        return;
-    wired_ = {};
-    wireless_ = {};
-    ShowValues();
-    EnableControls(kControls, false);
+    ReadReport(*this, kQueries, kControls, [this] {
+        wired_ = {};
+        wireless_ = {};
+        ShowValues();
+    });
 }
 
 int TcpIpReportPage::OnReply(const PjlReplyItems& items, quint32) {
-    if (items.isEmpty())
-        return 1;
-    if (!IsReplyComplete(items, kQueries))
-        return ReplyAnswer::ReadMore;
+    if (const std::optional<int> answer = UnfinishedReply(items, kQueries))
+        return *answer;
     if (const PjlReplyItem* tcpip = FindReplyItem(items, TcpIpQuery)) {
         const auto read = [tcpip](QStringView prefix) {
             const auto value = [&](QStringView key) {

@@ -10,7 +10,6 @@ namespace tavo::toolbox {
 namespace {
 
 constexpr QStringView PriorityQuery = u"@PJL INFO IWATRAYPRIORITY\r\n";
-constexpr QStringView DinquirePrefix = u"@PJL DINQUIRE ";
 
 constexpr QueryRow kQueries[] = {
     {u"@PJL DINQUIRE IWAMODE_MPFPOP\r\n", {u"@PJL DINQUIRE IWAMODE_MPFPOP\r\n"}},
@@ -108,10 +107,6 @@ const ui::DialogTemplate& PageTemplate() {
 }
 
 // The keyword a DINQUIRE line asks for ("IWATRAY1POP" of "@PJL DINQUIRE IWATRAY1POP\r\n").
-QString DinquireKeyword(QStringView query) {
-    return query.sliced(DinquirePrefix.size()).trimmed().toString().toUpper();
-}
-
 } // namespace
 
 TrayReportPage::TrayReportPage(QWidget* parent) : PageBase(parent) {
@@ -142,34 +137,25 @@ void TrayReportPage::InitPage() {
 }
 
 void TrayReportPage::OnRead() {
-    if (ExchangeRunning())
-        return;
-    EnableControls(kControls, true);
-    if (RequestExchange(BuildQueryText(kQueries), 0, PageFlags::Read) != 0)
-        return;
-    values_.clear();
-    blankIfEmpty_ = false;
-    ShowValues();
-    EnableControls(kControls, false);
+    ReadReport(*this, kQueries, kControls, [this] {
+        values_.clear();
+        blankIfEmpty_ = false;
+        ShowValues();
+    });
 }
 
 int TrayReportPage::OnReply(const PjlReplyItems& items, quint32) {
-    if (items.isEmpty())
-        return 1;
-    if (!IsReplyComplete(items, kQueries))
-        return ReplyAnswer::ReadMore;
+    if (const std::optional<int> answer = UnfinishedReply(items, kQueries))
+        return *answer;
     values_.clear();
-    for (const QueryRow& row : kQueries) {
-        const PjlReplyItem* item = FindReplyItem(items, row.query);
-        if (item == nullptr)
-            continue;
-        if (row.query.startsWith(DinquirePrefix)) {
-            values_[DinquireKeyword(row.query)] = item->value;
+    ForEachAnsweredQuery(items, kQueries, [this](const QueryRow& row, const PjlReplyItem& item) {
+        if (const QString keyword = DinquireKeyword(row.query); !keyword.isEmpty()) {
+            values_[keyword] = item.value;
         } else if (row.query == PriorityQuery) {
             for (const QStringView key : {u"PRIORITY1", u"PRIORITY2", u"PRIORITY3"})
-                values_[key.toString()] = ExtractValue(item->value, key.toString() + u'=', u"\r\n");
+                values_[key.toString()] = ExtractValue(item.value, key.toString() + u'=', u"\r\n");
         }
-    }
+    });
     KeepContextCurrent(*this, items);
     blankIfEmpty_ = true;
     ShowValues();
