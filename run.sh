@@ -74,6 +74,15 @@ fi
 
 echo "== no display: running under Xvfb, screenshots in screenshots/"
 mkdir -p screenshots
+# The first read of a main window starts 3 s after the window (the spooler has just been told to stop its
+# bidirectional talk) and then takes a moment over TCP or USB alike. One key typed once the window stands
+# idle (no progress window up) marks the end of that read in the trace; the screenshot waits for it.
+shoot_when_read() {
+    local trace=$1 picture=$2
+    for _ in $(seq 300); do grep -q '^keys-done$' "$trace" 2>/dev/null && break; sleep 0.1; done
+    grep -q '^keys-done$' "$trace" 2>/dev/null || echo "the first page's read did not end within 30 s" >&2
+    import -window root "$picture" && echo "saved $picture"
+}
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
@@ -81,18 +90,16 @@ sleep 1
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb
 "$bin/statushost" --show "$queue" &
 pids+=($!)
-"$bin/WKB8RSZ" "/P:$queue" &
+TAVO_STARTUP_LOG="$demo/toolbox.trace" TAVO_KEY_SCRIPT=F13 "$bin/WKB8RSZ" "/P:$queue" &
 toolbox=$!
 pids+=($toolbox)
-sleep 3
-import -window root screenshots/toolbox.png && echo "saved screenshots/toolbox.png"
+shoot_when_read "$demo/toolbox.trace" screenshots/toolbox.png
 kill "$toolbox" 2>/dev/null || true
 wait "$toolbox" 2>/dev/null || true
 # The same main window on the USB queue.
-"$bin/WKB8RSZ" "/P:$usb_queue" &
+TAVO_STARTUP_LOG="$demo/toolbox-usb.trace" TAVO_KEY_SCRIPT=F13 "$bin/WKB8RSZ" "/P:$usb_queue" &
 toolbox=$!
 pids+=($toolbox)
-sleep 3
-import -window root screenshots/toolbox-usb.png && echo "saved screenshots/toolbox-usb.png"
+shoot_when_read "$demo/toolbox-usb.trace" screenshots/toolbox-usb.png
 kill "$toolbox" 2>/dev/null || true
 wait "$toolbox" 2>/dev/null || true
