@@ -38,7 +38,8 @@ QString TextOf(QKeyCombination key) {
     return {};
 }
 
-// Types one key, press and release, into the window's focused control the way the platform delivers it.
+// Types one key, press and release, into the window's focused control (sent straight to it: no shortcut
+// handling and no modality check on the way, which is why Idle must hold first).
 void Type(QWidget& window, QKeyCombination key) {
     QPointer<QWidget> target = window.focusWidget() != nullptr ? window.focusWidget() : &window;
     const QString text = TextOf(key);
