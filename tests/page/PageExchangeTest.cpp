@@ -102,7 +102,9 @@ TEST_F(Exchange, ReadsRunBehindTheProgressWindowOrInTheBackground) {
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<ProgressDialog*>(widget) != nullptr && widget->isVisible() && widget->isModal())
+            // Modal in effect, not only flagged: the page's window takes no input during the read.
+            if (qobject_cast<ProgressDialog*>(widget) != nullptr && widget->isVisible() &&
+                QApplication::activeModalWidget() == widget)
                 progressWindows = 1;
         }
     });

@@ -190,7 +190,9 @@ int PageBase::RequestExchange(const QString& command, quint32 statusOption, quin
     context_->RegisterExchange(exchange);
     if (progress) {
         exchange->MarkEnded(); // a modal run ends here, not in the posted join
-        // Up before the worker starts, which waits only a short while for it.
+        // Up before the worker starts, which waits only a short while for it. exec() below cannot make an
+        // already visible window modal, so it blocks its owner from the start.
+        progress->setWindowModality(Qt::WindowModal);
         progress->show();
         exchange->ProgressShown();
     }
