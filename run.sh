@@ -88,8 +88,6 @@ Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-"$bin/statushost" --show "$queue" &
-pids+=($!)
 TAVO_STARTUP_LOG="$demo/toolbox.trace" TAVO_KEY_SCRIPT=F13 "$bin/WKB8RSZ" "/P:$queue" &
 toolbox=$!
 pids+=($toolbox)
@@ -103,3 +101,9 @@ pids+=($toolbox)
 shoot_when_read "$demo/toolbox-usb.trace" screenshots/toolbox-usb.png
 kill "$toolbox" 2>/dev/null || true
 wait "$toolbox" 2>/dev/null || true
+# The status window on its own screen (without a window manager it would cover the Tool Box); it shows once
+# the status manager's first polls are in.
+"$bin/statushost" --show "$queue" &
+pids+=($!)
+sleep 5
+import -window root screenshots/statuswindow.png && echo "saved screenshots/statuswindow.png"
