@@ -10,6 +10,7 @@ packages=(
     libcups2-dev cups cups-client cups-bsd
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth imagemagick
+    python3-pyatspi at-spi2-core dbus
 )
 
 missing=()
