@@ -1,5 +1,7 @@
 #include "platform/messages/WindowMessages.h"
 
+#include "platform/messages/QueueOrder.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
@@ -23,16 +25,45 @@ std::uintptr_t keyOf(void* window) {
     return reinterpret_cast<std::uintptr_t>(window);
 }
 
+#ifdef TAVO_QUEUE_ORDER
+// Under ThreadSanitizer, marks each event's arrival (QueueOrder.h) before the window's own handler, or
+// anything else of ours, reads the event, its type included; posting and arrival are marked in this library.
+class ArrivalMark final : public QObject {
+public:
+    static constexpr const char* Name = "tavo-queue-arrival";
+    explicit ArrivalMark(QObject* target) : QObject(target) {
+        setObjectName(QLatin1StringView(Name));
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent*) override {
+        QueueArrived();
+        return false;
+    }
+};
+
+void markArrivals(QObject* target) {
+    if (target->thread() == QThread::currentThread() &&
+        !target->findChild<QObject*>(QLatin1StringView(ArrivalMark::Name), Qt::FindDirectChildrenOnly))
+        new ArrivalMark(target); // owned by the target
+}
+#else
+void markArrivals(QObject*) {}
+#endif
+
 } // namespace
 
 WindowMessageEvent::WindowMessageEvent(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
     : QEvent(EventType), message_(message), wParam_(wParam), lParam_(lParam) {}
 
-WindowMessageEvent::~WindowMessageEvent() = default;
+// An event dropped with its receiver is destroyed on the receiver's thread without passing the filter.
+WindowMessageEvent::~WindowMessageEvent() {
+    QueueArrived();
+}
 
 void* RegisterWindowHandle(QObject* target) {
     if (!target)
         return nullptr;
+    markArrivals(target);
     HandleTable& handles = table();
     const std::lock_guard lock(handles.mutex);
     handles.next += 0x10;
@@ -64,6 +95,7 @@ extern "C" int PostWindowMessage(void* window, std::uint32_t message, std::uintp
     QObject* target = handles.targets.value(keyOf(window)).data();
     if (!target)
         return 0;
+    [[maybe_unused]] const auto posting = QueuePosting(target);
     QCoreApplication::postEvent(target, new WindowMessageEvent(message, wParam, lParam));
     return 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/messages/QueueOrder.h"
 #include "toolbox/comm/worker/WorkerTargets.h"
 
 #include <QMetaObject>
@@ -18,39 +19,10 @@ namespace tavo::toolbox {
 
 namespace detail {
 
-// Qt's event queue orders a queued call after its posting, but Debian's Qt is not built with ThreadSanitizer,
-// which therefore sees neither Qt's queue lock nor its reference counts and reports every capture of a queued
-// call as a race. Under that checker only, the posting and the call (or its disposal, when the event is
-// dropped) also take a lock of ours that it does see, one per receiving thread as Qt's own queue lock is, so
-// it learns the ordering the queue gives and hardly more. Recursive, because the posting thread disposes
-// of its moved-from copies while it holds it. In every other build this is empty.
-#if defined(__SANITIZE_THREAD__)
-#define TAVO_QUEUE_ORDER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TAVO_QUEUE_ORDER 1
-#endif
-#endif
-
-#ifdef TAVO_QUEUE_ORDER
-// A fixed set (threads that share a slot share a lock), so that finding a thread's lock takes no lock.
-inline std::recursive_mutex& QueueLock(const QThread* thread) {
-    static std::array<std::recursive_mutex, 16> locks;
-    return locks[std::hash<const QThread*>{}(thread) % locks.size()];
-}
-inline std::unique_lock<std::recursive_mutex> QueuePosting(const QObject* receiver) {
-    return std::unique_lock(QueueLock(receiver->thread()));
-}
-// On the thread that runs or drops the call; it reads nothing of the call, which is not ordered yet.
-inline void QueueArrived() {
-    const std::lock_guard lock(QueueLock(QThread::currentThread()));
-}
-#else
-inline int QueuePosting(const QObject*) {
-    return 0;
-}
-inline void QueueArrived() {}
-#endif
+// Queued calls are marked for the thread checker (platform/messages/QueueOrder.h): their run and their
+// destruction come after their posting.
+using ::tavo::platform::QueueArrived;
+using ::tavo::platform::QueuePosting;
 
 // A queued call's function wrapped so that its run and its destruction come after its posting.
 template <typename F> class QueuedCall {
