@@ -134,6 +134,9 @@ TEST_F(ReportListTest, RowsAndCellsAreAccessibleAsATable) {
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Model"));
     list_->SetReportValue(QStringLiteral("Model"), QStringLiteral("P7315ex"), false, Texts());
     EXPECT_EQ(table->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("P7315ex"));
+    // The hidden header must not give the columns the names "1" and "2".
+    for (int column = 0; column < 2; ++column)
+        EXPECT_EQ(list_->model()->headerData(column, Qt::Horizontal).toString(), QString()) << column;
 }
 
 TEST(ReportList, OneColumnListsGetRoomForTheirText) {

@@ -68,6 +68,8 @@ bool ReportList::FillReportList(std::span<const ReportRow> rows, int x, int y, i
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setColumnCount(2);
     header()->hide();
+    // Hidden or not, the header names the columns for screen readers, which would otherwise say "1" and "2".
+    setHeaderLabels({QString(), QString()});
     // The client width: the list's own width inside its frame, whether or not it has been shown yet.
     const int half = contentsRect().width() / 2;
     setColumnWidth(0, half - delta);

@@ -185,6 +185,7 @@ void NavigationPane::SetUpList() {
         return;
     list->setColumnCount(1);
     list->setHeaderHidden(true);
+    list->setHeaderLabels({QString()}); // no column "1" for screen readers
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
