@@ -78,14 +78,20 @@ QList<UsbDeviceInfo> SimUsbProvider::PresentDevices() const {
 }
 
 std::unique_ptr<UsbDevice> SimUsbProvider::Open(const QString& path) const {
+    return OpenOrBusy(path).device;
+}
+
+UsbOpenResult SimUsbProvider::OpenOrBusy(const QString& path) const {
     UniqueFd fd = ConnectChannel(path, 'O');
     if (!fd.valid())
-        return nullptr;
+        return {};
     char answer = 0;
-    if (ReadBounded(fd.get(), &answer, 1) != 1 || answer != 'K')
-        return nullptr; // 'B': another program holds the device
+    if (ReadBounded(fd.get(), &answer, 1) != 1)
+        return {};
+    if (answer != 'K')
+        return {nullptr, answer == 'B'}; // 'B': another program holds the device
     auto query = [path](int, int maxLen) { return QuerySimDeviceId(path, maxLen); };
-    return std::make_unique<FdUsbDevice>(std::move(fd), readTimeout_, true, query);
+    return {std::make_unique<FdUsbDevice>(std::move(fd), readTimeout_, true, query), false};
 }
 
 } // namespace tavo::platform

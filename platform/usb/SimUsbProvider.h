@@ -12,6 +12,7 @@ public:
     SimUsbProvider(QString dir, std::chrono::milliseconds readTimeout);
     QList<UsbDeviceInfo> PresentDevices() const override;
     std::unique_ptr<UsbDevice> Open(const QString& path) const override;
+    UsbOpenResult OpenOrBusy(const QString& path) const override;
 
 private:
     QString dir_;

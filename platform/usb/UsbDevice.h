@@ -28,12 +28,20 @@ public:
     virtual std::optional<QByteArray> DeviceId(int maxLen = 260) = 0;
 };
 
+// An open that may have failed because another program holds the device (opens are exclusive).
+struct UsbOpenResult {
+    std::unique_ptr<UsbDevice> device;
+    bool busy = false;
+};
+
 class UsbDeviceProvider {
 public:
     virtual ~UsbDeviceProvider() = default;
     virtual QList<UsbDeviceInfo> PresentDevices() const = 0;
     // null when the device is absent or already opened by another program.
     virtual std::unique_ptr<UsbDevice> Open(const QString& path) const = 0;
+    // As Open, telling a held device from one that failed otherwise.
+    virtual UsbOpenResult OpenOrBusy(const QString& path) const { return {Open(path), false}; }
 };
 
 // Devices of the printer simulator when TAVO_USB_SIM_DIR names its socket folder, otherwise Linux usblp

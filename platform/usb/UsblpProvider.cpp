@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -60,11 +61,15 @@ QList<UsbDeviceInfo> UsblpProvider::PresentDevices() const {
 }
 
 std::unique_ptr<UsbDevice> UsblpProvider::Open(const QString& path) const {
+    return OpenOrBusy(path).device;
+}
+
+UsbOpenResult UsblpProvider::OpenOrBusy(const QString& path) const {
     // Non-blocking: a write then waits for room with a deadline instead of for ever (see FdUsbDevice).
     UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid())
-        return nullptr;
-    return std::make_unique<FdUsbDevice>(std::move(fd), readTimeout_, false, QueryUsblpDeviceId);
+        return {nullptr, errno == EBUSY};
+    return {std::make_unique<FdUsbDevice>(std::move(fd), readTimeout_, false, QueryUsblpDeviceId), false};
 }
 
 } // namespace tavo::platform

@@ -13,6 +13,7 @@ public:
                            QString deviceDir = QStringLiteral("/dev/usb"));
     QList<UsbDeviceInfo> PresentDevices() const override;
     std::unique_ptr<UsbDevice> Open(const QString& path) const override;
+    UsbOpenResult OpenOrBusy(const QString& path) const override;
 
 private:
     std::chrono::milliseconds readTimeout_;

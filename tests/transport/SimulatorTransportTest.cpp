@@ -7,7 +7,9 @@
 #include "toolbox/comm/transport/UsbPrinterPort.h"
 
 #include <QFile>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tavo::toolbox {
 namespace {
@@ -86,6 +88,21 @@ TEST_F(SimulatorTransportTest, UsbDeviceHeldElsewhereIsBusyAndSilentDeviceGivesE
     ASSERT_TRUE(holder.Receive());
     EXPECT_TRUE(holder.Exchange().ReplyText().isEmpty());
     EXPECT_FALSE(holder.Parse());
+}
+
+// Another program that holds the device for a moment (as the status monitor does for one device-ID request
+// each poll) delays an open instead of failing it.
+TEST_F(SimulatorTransportTest, UsbDeviceHeldForAMomentOpensOnceFree) {
+    Start(Serving(true, false));
+    Timing::setScale(1.0); // the whole second an open waits for a busy device
+    auto holder = std::make_unique<UsbPrinterPort>();
+    ASSERT_TRUE(holder->Open(QStringLiteral("USB001")));
+    std::jthread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        holder->Close();
+    });
+    UsbPrinterPort other;
+    EXPECT_TRUE(other.Open(QStringLiteral("USB001"))) << "the open gave up while the holder let go";
 }
 
 TEST_F(SimulatorTransportTest, UsbDeviceThatGoesAwayFailsCleanly) {

@@ -12,6 +12,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr QChar FormFeed{0x0C};
+// A device another program holds is often free a moment later (the status monitor opens it for one
+// device-ID request each poll): an open waits that long for it before the job fails.
+constexpr std::chrono::milliseconds BusyWait = 1000ms;
+constexpr std::chrono::milliseconds BusyStep = 50ms;
 
 QString PortNameOf(int portNumber) {
     return QStringLiteral("USB%1").arg(portNumber, 3, 10, QLatin1Char('0'));
@@ -64,7 +68,13 @@ bool UsbPrinterPort::Open(const QString& portName) {
     const std::optional<QString> path = DevicePath(portName);
     if (!path)
         return false;
-    device_ = Provider().Open(*path);
+    for (auto waited = 0ms;; waited += BusyStep) {
+        platform::UsbOpenResult opened = Provider().OpenOrBusy(*path);
+        device_ = std::move(opened.device);
+        if (device_ || !opened.busy || waited >= BusyWait)
+            break;
+        Timing::sleep(BusyStep);
+    }
     return device_ != nullptr;
 }
 
