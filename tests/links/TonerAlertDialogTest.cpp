@@ -123,6 +123,27 @@ TEST_F(TonerAlert, EnterOnALinkFollowsItAndElsewhereCloses) {
     EXPECT_TRUE(dialog.Controls().Get<QLabel>(141)->text().contains(QStringLiteral("<a")));
 }
 
+// The alert remembers its focused control across an Escape; the close box makes it start on Close again.
+TEST_F(TonerAlert, FocusIsRememberedUntilTheCloseBox) {
+    QWidget* check = dialog.Controls().Find(352);
+    QWidget* close = dialog.Controls().Find(8);
+    const auto reopen = [this] {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+    };
+    reopen();
+    check->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(check, Qt::Key_Escape);
+    ASSERT_FALSE(dialog.isVisible());
+    reopen();
+    EXPECT_EQ(dialog.focusWidget(), check) << "Escape keeps the focus memory";
+    dialog.close(); // the close box
+    ASSERT_FALSE(dialog.isVisible());
+    reopen();
+    EXPECT_EQ(dialog.focusWidget(), close) << "the close box clears it";
+}
+
 // In every language the alert's texts fit and the banner runs across its whole width.
 TEST_F(TonerAlert, TextsFitInEveryLanguage) {
     for (const int language : {1033, 1031, 1036, 1040, 3082, 1030, 1043, 1044, 1053}) {

@@ -5,6 +5,7 @@
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -184,6 +185,14 @@ void TonerAlertDialog::keyPressEvent(QKeyEvent* event) {
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+// The close box forgets where the focus was: the next showing starts on Close, the default. Close and Escape
+// keep it, as the window remembers its focused control.
+void TonerAlertDialog::closeEvent(QCloseEvent* event) {
+    if (QWidget* close = controls_.Find(8))
+        close->setFocus(Qt::OtherFocusReason);
+    QDialog::closeEvent(event);
 }
 
 void TonerAlertDialog::reject() {

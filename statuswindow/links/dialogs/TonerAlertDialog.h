@@ -43,6 +43,7 @@ protected:
     void reject() override;
     // Enter follows the link that has the focus; elsewhere it is the default button's (Close).
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void closeAlert();
