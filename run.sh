@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
 # Only the programs this script runs (and the SNMP library the Tool Box loads); ./test.sh builds the tests.
-cmake --build --preset default -j "$(nproc)" --target printersim toolbox-cli WKB8RSZ QVSNMP statushost WKP8RSZ QVSRM
+cmake --build --preset default -j "$(nproc)" --target printersim toolbox-cli WKB8RSZ QVSNMP statushost WKP8RSZ QVSRM ordering-standin
 
 bin="$PWD/build/default/bin"
 demo=$(mktemp -d -t tavo-demo.XXXXXX)
@@ -48,6 +48,23 @@ cat >"$demo/spooler.json" <<JSON
   ]
 }
 JSON
+
+# The status window's help, troubleshooting pages, user's guide and telephone list from the source tree, and the
+# stand-in ordering program, which writes the arguments it got to ordering.json in the demo folder.
+help="$PWD/statuswindow/res/help"
+cat >"$demo/registry/HKLM.ini" <<INI
+[SOFTWARE\Tavo\Status%20Monitor\Printers\Tavo%20P7315ex]
+HELPPATH="sz:$help/"
+PrinterModel=sz:P7315ex
+
+[SOFTWARE\Tavo\Users%20Guide\P7315ex]
+GUIDE_PATH="sz:$help/guide/users-guide.html"
+
+[SOFTWARE\Tavo\Reorder]
+EXE="sz:$bin/ordering-standin"
+CommonDir="sz:$help"
+INI
+export TAVO_ORDERING_RECORD="$demo/ordering.json"
 
 export TAVO_SPOOLER_FILE="$demo/spooler.json" TAVO_REGISTRY_ROOT="$demo/registry" TAVO_USB_SIM_DIR="$demo/usb"
 export TAVO_INSTANCE_DIR="$demo/instances" TAVO_PJL_PORT="$pjl_port" QVSNMP_PORT="$snmp_port"
