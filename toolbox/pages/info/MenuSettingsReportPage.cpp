@@ -166,25 +166,18 @@ const ui::DialogTemplate* MenuSettingsReportPage::FindTemplate(int templateId) c
 }
 
 void MenuSettingsReportPage::InitPage() {
-    SetAutoRead(true);
     blankIfEmpty_ = false;
     const ui::TextSource& texts = Context()->resources.texts;
-    QWidget* above = nullptr;
+    std::vector<HeadingAndList> stack;
     for (const Section& section : kSections) {
         auto* heading = Controls().Get<QLabel>(section.heading);
-        QWidget* list = Controls().Find(section.list);
-        if (heading == nullptr || list == nullptr)
+        if (heading == nullptr || Controls().Find(section.list) == nullptr)
             continue;
         heading->setText(Text(section.headingText));
         FillReportList(Controls(), section.list, section.rows, -1, -1, 0, texts);
-        if (above != nullptr)
-            StackHeadingAndList(heading, list, above->x(), above->geometry().bottom() + 1 + 8);
-        else
-            heading->setBuddy(list);
-        above = list;
+        stack.push_back({section.heading, section.list});
     }
-    if (above != nullptr)
-        Content()->resize(Content()->width(), above->geometry().bottom() + 1 + 8);
+    StackReportLists(*this, stack);
     ShowValues();
     PageBase::InitPage();
 }

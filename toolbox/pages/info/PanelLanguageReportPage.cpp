@@ -47,7 +47,6 @@ const ui::DialogTemplate* PanelLanguageReportPage::FindTemplate(int templateId) 
 void PanelLanguageReportPage::InitPage() {
     // The base first: the page scrolls over the template's height, not the list's.
     PageBase::InitPage();
-    SetAutoRead(true);
     blankIfEmpty_ = false;
     FillReportList(Controls(), ListId, kRows, -1, -1, 0, Context()->resources.texts);
     if (QWidget* list = Controls().Find(ListId)) {

@@ -87,7 +87,6 @@ const ui::DialogTemplate* PrinterInfoPage::FindTemplate(int templateId) const {
 }
 
 void PrinterInfoPage::InitPage() {
-    SetAutoRead(true);
     // A new window shows "--" until its first reply; the values kept from earlier reads show at once.
     blankIfEmpty_ = false;
     FillReportList(Controls(), ListId, kRows, -1, -1, ColumnDelta, Context()->resources.texts);

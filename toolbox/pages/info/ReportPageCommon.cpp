@@ -79,4 +79,22 @@ int StackHeadingAndList(QWidget* heading, QWidget* list, int left, int top) {
     return list->geometry().bottom() + 1;
 }
 
+void StackReportLists(PageBase& page, std::span<const HeadingAndList> sections) {
+    constexpr int Gap = 8;
+    const QWidget* above = nullptr;
+    for (const HeadingAndList& section : sections) {
+        QWidget* heading = page.Controls().Find(section.heading);
+        QWidget* list = page.Controls().Find(section.list);
+        if (list == nullptr)
+            continue;
+        if (above != nullptr)
+            StackHeadingAndList(heading, list, above->x(), above->geometry().bottom() + 1 + Gap);
+        else if (auto* label = qobject_cast<QLabel*>(heading))
+            label->setBuddy(list);
+        above = list;
+    }
+    if (above != nullptr && page.Content() != nullptr)
+        page.Content()->resize(page.Content()->width(), above->geometry().bottom() + 1 + Gap);
+}
+
 } // namespace tavo::toolbox

@@ -44,4 +44,15 @@ void KeepContextCurrent(PageBase& page, const PjlReplyItems& items);
 // bottom edge (or top when the list is missing).
 int StackHeadingAndList(QWidget* heading, QWidget* list, int left, int top);
 
+// A heading and the report list under it, by control id.
+struct HeadingAndList {
+    int heading;
+    int list;
+};
+
+// Lays a page's filled lists out top to bottom: the first stays where its template puts it, each next heading
+// and list a gap below the list before it; a heading's mnemonic moves the focus to its list. Sections whose
+// list is missing are skipped. The page's content then ends a gap below the last list.
+void StackReportLists(PageBase& page, std::span<const HeadingAndList> sections);
+
 } // namespace tavo::toolbox

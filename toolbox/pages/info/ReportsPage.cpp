@@ -73,7 +73,6 @@ const ui::DialogTemplate* ReportsPage::FindTemplate(int templateId) const {
 }
 
 void ReportsPage::InitPage() {
-    SetAutoRead(true);
     for (const Report& report : Reports()) {
         auto* button = Controls().Get<QAbstractButton>(report.buttonId);
         if (button == nullptr)

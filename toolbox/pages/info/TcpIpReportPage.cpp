@@ -50,7 +50,8 @@ constexpr ControlTextRow kControlTexts[] = {
 constexpr int kControls[] = {TcpIpReportPage::Ipv4Heading, TcpIpReportPage::Ipv4List,
                              TcpIpReportPage::Ipv6Heading, TcpIpReportPage::Ipv6List};
 
-constexpr int ListGap = 8;
+constexpr HeadingAndList kSections[] = {{TcpIpReportPage::Ipv4Heading, TcpIpReportPage::Ipv4List},
+                                        {TcpIpReportPage::Ipv6Heading, TcpIpReportPage::Ipv6List}};
 
 const ui::DialogTemplate& PageTemplate() {
     using ui::ControlKind;
@@ -86,18 +87,11 @@ const ui::DialogTemplate* TcpIpReportPage::FindTemplate(int templateId) const {
 }
 
 void TcpIpReportPage::InitPage() {
-    SetAutoRead(true);
     SetControlTexts(kControlTexts);
     const ui::TextSource& texts = Context()->resources.texts;
     FillReportList(Controls(), Ipv4List, kIpv4Rows, -1, -1, 0, texts);
     FillReportList(Controls(), Ipv6List, kIpv6Rows, -1, -1, 0, texts);
-    if (QWidget* first = Controls().Find(Ipv4List)) {
-        if (auto* heading = Controls().Get<QLabel>(Ipv4Heading))
-            heading->setBuddy(first);
-        const int bottom = StackHeadingAndList(Controls().Find(Ipv6Heading), Controls().Find(Ipv6List),
-                                               first->x(), first->geometry().bottom() + 1 + ListGap);
-        Content()->resize(Content()->width(), bottom + ListGap);
-    }
+    StackReportLists(*this, kSections);
     ShowValues();
     PageBase::InitPage();
 }

@@ -79,7 +79,8 @@ constexpr int kControls[] = {TrayReportPage::TrayHeading, TrayReportPage::TrayLi
                              TrayReportPage::PriorityHeading, TrayReportPage::PriorityList};
 
 constexpr int ColumnDelta = -20;
-constexpr int ListGap = 8;
+constexpr HeadingAndList kSections[] = {{TrayReportPage::TrayHeading, TrayReportPage::TrayList},
+                                        {TrayReportPage::PriorityHeading, TrayReportPage::PriorityList}};
 constexpr int MillimetreMode = 3;
 constexpr int InchMode = 2;
 
@@ -106,7 +107,6 @@ const ui::DialogTemplate& PageTemplate() {
     return page;
 }
 
-// The keyword a DINQUIRE line asks for ("IWATRAY1POP" of "@PJL DINQUIRE IWATRAY1POP\r\n").
 } // namespace
 
 TrayReportPage::TrayReportPage(QWidget* parent) : PageBase(parent) {
@@ -118,20 +118,12 @@ const ui::DialogTemplate* TrayReportPage::FindTemplate(int templateId) const {
 }
 
 void TrayReportPage::InitPage() {
-    SetAutoRead(true);
     blankIfEmpty_ = false;
     SetControlTexts(kControlTexts);
     const ui::TextSource& texts = Context()->resources.texts;
     FillReportList(Controls(), TrayList, kTrayRows, -1, -1, ColumnDelta, texts);
     FillReportList(Controls(), PriorityList, kPriorityRows, -1, -1, ColumnDelta, texts);
-    if (QWidget* trays = Controls().Find(TrayList)) {
-        if (auto* heading = Controls().Get<QLabel>(TrayHeading))
-            heading->setBuddy(trays);
-        const int bottom =
-            StackHeadingAndList(Controls().Find(PriorityHeading), Controls().Find(PriorityList), trays->x(),
-                                trays->geometry().bottom() + 1 + ListGap);
-        Content()->resize(Content()->width(), bottom + ListGap);
-    }
+    StackReportLists(*this, kSections);
     ShowValues();
     PageBase::InitPage();
 }
