@@ -11,6 +11,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth imagemagick
     python3-pyatspi at-spi2-core dbus
+    scdoc file lintian desktop-file-utils appstream dunst libnotify-bin
+    python3 ghostscript
 )
 
 missing=()
