@@ -33,6 +33,9 @@ bool Has(const ControlTemplate& control, std::uint32_t style) {
 
 QWidget* CreateStatic(const ControlTemplate& control, QWidget* parent) {
     auto* label = new QLabel(parent);
+    // Statics show texts from outside (a job's name, a printer's reply): never read as markup, which could
+    // make the label load files while it paints.
+    label->setTextFormat(Has(control, Style::RichText) ? Qt::RichText : Qt::PlainText);
     label->setWordWrap(!Has(control, Style::NoWrap));
     Qt::Alignment alignment = Qt::AlignTop;
     if (Has(control, Style::AlignRight))

@@ -9,7 +9,7 @@ namespace tavo::ui {
 // What a template control becomes. The kinds are the common controls the windows are drawn with; the builder
 // maps each to one Qt widget (see DialogBuilder.h for the mapping).
 enum class ControlKind {
-    Static,        // text label; word-wraps unless NoWrap
+    Static,        // text label, plain text unless RichText; word-wraps unless NoWrap
     Edit,          // single-line edit (MultiLine style: plain text box)
     PushButton,    // push button
     DefaultButton, // the window's default push button
@@ -48,6 +48,7 @@ inline constexpr std::uint32_t Time = 1u << 11;        // date/time picker shows
 inline constexpr std::uint32_t NoHeader = 1u << 12;    // list views: no column header
 inline constexpr std::uint32_t FixedSize = 1u << 13;   // never grown for its text (pictures, separators)
 inline constexpr std::uint32_t SunkenFrame = 1u << 14; // statics: sunken border
+inline constexpr std::uint32_t RichText = 1u << 15;    // statics: the text is markup (else always plain)
 } // namespace Style
 
 // One control of a template. Positions and sizes are dialog units, exactly as the window's template gives

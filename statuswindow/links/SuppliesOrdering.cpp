@@ -3,15 +3,39 @@
 #include "platform/AnsiCodec.h"
 #include "platform/registry/Registry.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <array>
 
 namespace tavo::statuswindow {
 namespace {
 
-bool fitsRegistryPath(const QString& text) {
-    return !text.isEmpty() && (text.size() + 1) * 2 <= RegistryPathMaxBytes;
+// A relative path would be found from wherever the host happens to run: treated as not registered.
+bool usableRegistryPath(const QString& text) {
+    return !text.isEmpty() && (text.size() + 1) * 2 <= RegistryPathMaxBytes && QDir::isAbsolutePath(text);
+}
+
+// The value inside a quoted switch as the program's command-line parsing takes it back: a quote becomes \",
+// and backslashes before a quote or the closing quote are doubled.
+QString quotedValue(const QString& value) {
+    QString quoted;
+    quoted.reserve(value.size() + 2);
+    quoted += QLatin1Char('"');
+    qsizetype backslashes = 0;
+    for (const QChar c : value) {
+        if (c == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted += QString(c == u'"' ? backslashes * 2 + 1 : backslashes, u'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted += QString(backslashes * 2, u'\\');
+    quoted += QLatin1Char('"');
+    return quoted;
 }
 
 // One colour's switches, in the order the program reads them.
@@ -45,9 +69,7 @@ int yieldFor(const OrderingColour& colour, std::uint8_t option) {
 class ParameterBuilder {
 public:
     // A switch whose value the command line quotes.
-    void quoted(const QString& name, const QString& value) {
-        add(name + QLatin1Char('"') + value + QLatin1Char('"'), name + value);
-    }
+    void quoted(const QString& name, const QString& value) { add(name + quotedValue(value), name + value); }
     void plain(const QString& name, const QString& value) { add(name + value, name + value); }
     OrderingParameters take() { return std::move(parameters_); }
 
@@ -67,8 +89,8 @@ std::optional<ReorderRegistration> ReadReorderRegistration(const platform::Regis
     const QString key = QString::fromLatin1(ReorderKey);
     const auto program = localMachine.ReadString(key, QStringLiteral("EXE"));
     const auto commonDir = localMachine.ReadString(key, QStringLiteral("CommonDir"));
-    if (!program.ok() || !commonDir.ok() || !fitsRegistryPath(program.value) ||
-        !fitsRegistryPath(commonDir.value))
+    if (!program.ok() || !commonDir.ok() || !usableRegistryPath(program.value) ||
+        !usableRegistryPath(commonDir.value))
         return std::nullopt;
     return ReorderRegistration{program.value, commonDir.value};
 }
@@ -87,12 +109,20 @@ QString OrderingLanguageCode(std::uint32_t displayLang) {
     return QStringLiteral("99");
 }
 
+bool IsServiceTag(const QString& text) {
+    if (text.isEmpty() || text.size() > ServiceTagMaxLength)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    });
+}
+
 std::optional<OrderingParameters> BuildOrderingParameters(const OrderingInputs& inputs) {
     if (inputs.printerName.isEmpty())
         return std::nullopt;
     ParameterBuilder builder;
     builder.quoted(QStringLiteral("/LP:"), inputs.printerName);
-    if (!inputs.serviceTag.isEmpty())
+    if (IsServiceTag(inputs.serviceTag))
         builder.quoted(QStringLiteral("/ST:"), inputs.serviceTag);
     builder.quoted(QStringLiteral("/DL:"), OrderingLanguageCode(inputs.displayLang));
     for (const OrderingColour& colour : orderingColours) {
@@ -127,7 +157,7 @@ MachineValueWriter ManagerMachineWriter(ManagerRegSetValue regSetValueHklm) {
 
 bool StoreOrderingParameters(const OrderingInputs& inputs, const OrderingParameters& parameters,
                              const MachineValueWriter& writer) {
-    if (inputs.serviceTag.isEmpty())
+    if (!IsServiceTag(inputs.serviceTag))
         return true;
     return writer(QString::fromLatin1(ReorderServiceTagKey), inputs.serviceTag, parameters.commandLine);
 }

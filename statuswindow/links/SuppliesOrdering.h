@@ -21,7 +21,7 @@ inline constexpr char ReorderServiceTagKey[] = "SOFTWARE\\Tavo\\Reorder\\Service
 inline constexpr qsizetype RegistryPathMaxBytes = 520; // UTF-16 with its terminator
 
 // HKLM "SOFTWARE\Tavo\Reorder": EXE (the ordering program) and CommonDir (the telephone list's folder). Both
-// must be present and fit; otherwise there is no registration and ordering is disabled.
+// must be present, fit and be absolute paths; otherwise there is no registration and ordering is disabled.
 struct ReorderRegistration {
     QString program;
     QString commonDir;
@@ -48,7 +48,12 @@ struct OrderingParameters {
     QStringList arguments;
 };
 
-// Nothing without a printer name.
+// The service tag comes from the printer: it names a registry value and goes into the command line only when
+// it is what a service tag is, letters and digits.
+inline constexpr qsizetype ServiceTagMaxLength = 32;
+bool IsServiceTag(const QString& text);
+
+// Nothing without a printer name. A service tag that is not one is left out; quotes in a value are escaped.
 std::optional<OrderingParameters> BuildOrderingParameters(const OrderingInputs& inputs);
 
 inline const QStringList RecyclingArguments{QStringLiteral("/RECYCLE:ON")};
@@ -63,7 +68,7 @@ using ManagerRegSetValue = std::uint32_t (*)(const char*, const char*, std::uint
                                              std::uint32_t);
 MachineValueWriter ManagerMachineWriter(ManagerRegSetValue regSetValueHklm);
 
-// Writes the command line under the service tag; nothing (and true) without a service tag.
+// Writes the command line under the service tag; nothing (and true) without a valid service tag.
 bool StoreOrderingParameters(const OrderingInputs& inputs, const OrderingParameters& parameters,
                              const MachineValueWriter& writer);
 

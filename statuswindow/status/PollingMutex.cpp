@@ -1,12 +1,12 @@
 #include "statuswindow/status/PollingMutex.h"
 
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QStandardPaths>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,6 +26,22 @@ struct PollingMutex::Shared {
 
 namespace {
 
+// Opens the lock file without following a link, and only when it is a plain file of this user that no other
+// name points at; it is then made private (0600). A file someone else planted is refused, not used.
+int openLockFile(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        info.st_nlink != 1 || ((info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // The named objects of the process, as the system keeps named mutexes; entries die with their last user.
 std::shared_ptr<PollingMutex::Shared> openNamed(const QString& path) {
     static std::mutex registryMutex;
@@ -33,7 +49,7 @@ std::shared_ptr<PollingMutex::Shared> openNamed(const QString& path) {
     const std::lock_guard lock(registryMutex);
     if (auto existing = registry.value(path).lock())
         return existing;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = openLockFile(path);
     if (fd < 0)
         return nullptr;
     auto shared = std::make_shared<PollingMutex::Shared>();
@@ -49,14 +65,15 @@ PollingMutex::~PollingMutex() {
 }
 
 QString PollingMutex::defaultPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Qt makes the runtime folder private to the user (0700) when the session has none.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
-        folder = QDir::tempPath();
+        return {};
     return folder + QStringLiteral("/QVPSP-PollingMutex-%1.lock").arg(::getuid());
 }
 
 bool PollingMutex::create(const QString& path) {
-    if (!shared_)
+    if (!shared_ && !path.isEmpty())
         shared_ = openNamed(path);
     return shared_ != nullptr;
 }

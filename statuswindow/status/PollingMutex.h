@@ -16,9 +16,11 @@ public:
     PollingMutex(const PollingMutex&) = delete;
     PollingMutex& operator=(const PollingMutex&) = delete;
 
+    // In the user's runtime folder; empty when there is none.
     static QString defaultPath();
 
-    // Opens the named lock once; false when its file cannot be opened.
+    // Opens the named lock once; false when its file cannot be opened or is not a private file of this user
+    // (a link, another user's file, a file with a second name).
     bool create(const QString& path = defaultPath());
     bool isCreated() const { return shared_ != nullptr; }
     // Without waiting; false when another thread or process holds it.

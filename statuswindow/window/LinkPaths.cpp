@@ -2,6 +2,8 @@
 
 #include "platform/registry/Registry.h"
 
+#include <QDir>
+
 namespace tavo::statuswindow {
 namespace {
 
@@ -25,7 +27,10 @@ LinkPaths ReadLinkPaths(const platform::Registry& localMachine, const QByteArray
     if (driverName.isEmpty())
         return paths;
     const QString driverKey = DriverKey(driverName);
+    // A relative folder would be found from wherever the host runs: as good as no help installed.
     paths.helpFolder = pathValue(localMachine, driverKey, "HELPPATH");
+    if (!QDir::isAbsolutePath(paths.helpFolder))
+        paths.helpFolder.clear();
     paths.printerModel = pathValue(localMachine, driverKey, "PrinterModel");
     // The model names a key: a separator in it would reach another key.
     if (!paths.printerModel.isEmpty() && !paths.printerModel.contains(u'\\') &&

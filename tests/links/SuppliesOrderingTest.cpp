@@ -149,12 +149,73 @@ TEST(ReorderRegistration, BothValuesMustBePresentAndFit) {
     EXPECT_FALSE(ReadReorderRegistration(hklm));
     ASSERT_TRUE(hklm.WriteString(ReorderKey, "EXE", "/opt/tavo/order supplies"));
     EXPECT_FALSE(ReadReorderRegistration(hklm)) << "CommonDir missing";
-    ASSERT_TRUE(hklm.WriteString(ReorderKey, "CommonDir", QString(259, 'd')));
+    ASSERT_TRUE(hklm.WriteString(ReorderKey, "CommonDir", "/" + QString(258, 'd')));
     const auto found = ReadReorderRegistration(hklm);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->program, "/opt/tavo/order supplies");
-    ASSERT_TRUE(hklm.WriteString(ReorderKey, "CommonDir", QString(260, 'd')));
+    ASSERT_TRUE(hklm.WriteString(ReorderKey, "CommonDir", "/" + QString(259, 'd')));
     EXPECT_FALSE(ReadReorderRegistration(hklm)) << "520 bytes with the terminator at most";
+}
+
+// A relative path would be found from wherever the host runs.
+TEST(ReorderRegistration, RelativePathsAreNotARegistration) {
+    QTemporaryDir dir;
+    platform::Registry hklm(platform::RegistryHive::LocalMachine, dir.filePath("HKLM.ini"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"order", "/opt/tavo/common"},
+        {"bin/order", "/opt/tavo/common"},
+        {"/opt/tavo/order", "common"},
+        {"/opt/tavo/order", "./common"},
+    };
+    for (const auto& [program, common] : cases) {
+        ASSERT_TRUE(hklm.WriteString(ReorderKey, "EXE", program));
+        ASSERT_TRUE(hklm.WriteString(ReorderKey, "CommonDir", common));
+        EXPECT_FALSE(ReadReorderRegistration(hklm)) << program << " " << common;
+    }
+}
+
+// The service tag comes from the printer's unauthenticated reply; it names a registry value and goes into the
+// command line.
+TEST(OrderingParameters, OnlyAServiceTagThatIsOneIsUsed) {
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("ABC1234"), true},   {QString(32, u'Z'), true},
+        {QString(33, u'Z'), false},          {QStringLiteral("AB C"), false},
+        {QStringLiteral("AB\\C"), false},    {QStringLiteral("x\" /LP:\"evil"), false},
+        {QStringLiteral("t\u00e4g"), false}, {QStringLiteral("tag;"), false},
+    };
+    for (const auto& [tag, valid] : cases) {
+        EXPECT_EQ(IsServiceTag(tag), valid) << tag.toStdString();
+        OrderingInputs inputs = ExampleInputs();
+        inputs.serviceTag = tag;
+        const auto parameters = BuildOrderingParameters(inputs);
+        ASSERT_TRUE(parameters);
+        EXPECT_EQ(parameters->commandLine.contains("/ST:"), valid) << tag.toStdString();
+        EXPECT_EQ(parameters->arguments.contains("/ST:" + tag), valid) << tag.toStdString();
+        int writes = 0;
+        EXPECT_TRUE(StoreOrderingParameters(inputs, *parameters, [&writes](auto&&...) { return ++writes; }));
+        EXPECT_EQ(writes, valid ? 1 : 0) << tag.toStdString();
+    }
+}
+
+// The stored line is read back by the program's command-line parsing: a quote in a printer's name must not
+// end its value and start a switch of its own.
+TEST(OrderingParameters, QuotesInAValueAreEscaped) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Office"), QStringLiteral("/LP:\"Office\"")},
+        {QStringLiteral("A \"B\" /ST:\"X"), QStringLiteral("/LP:\"A \\\"B\\\" /ST:\\\"X\"")},
+        {QStringLiteral("\\\\srv\\q"), QStringLiteral("/LP:\"\\\\srv\\q\"")},
+        {QStringLiteral("ends\\"), QStringLiteral("/LP:\"ends\\\\\"")},
+        {QStringLiteral("a\\\"b"), QStringLiteral("/LP:\"a\\\\\\\"b\"")},
+    };
+    for (const auto& [name, expected] : cases) {
+        OrderingInputs inputs = ExampleInputs();
+        inputs.printerName = name;
+        const auto parameters = BuildOrderingParameters(inputs);
+        ASSERT_TRUE(parameters);
+        EXPECT_TRUE(parameters->commandLine.startsWith(expected + " /ST:"))
+            << parameters->commandLine.toStdString();
+        EXPECT_EQ(parameters->arguments.value(0), "/LP:" + name) << "the program's own argument is unchanged";
+    }
 }
 
 QString StandIn() {

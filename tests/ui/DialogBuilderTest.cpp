@@ -112,6 +112,7 @@ TEST_F(DialogBuilderTest, KindsAndStylesBecomeTheRightWidgets) {
     EXPECT_EQ(controls_.Get<QLineEdit>(832)->echoMode(), QLineEdit::Password);
     EXPECT_EQ(controls_.Get<QLabel>(820)->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(controls_.Get<QCheckBox>(831)->text(), QStringLiteral("Keep && share"));
+    EXPECT_EQ(controls_.Get<QLabel>(820)->textFormat(), Qt::PlainText) << "a static is never read as markup";
     window_.show();
     EXPECT_TRUE(controls_.Find(806)->isVisible());
     EXPECT_FALSE(controls_.Find(832)->isVisible()) << "a hidden control stays hidden when its window shows";

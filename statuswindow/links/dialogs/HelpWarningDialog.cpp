@@ -13,7 +13,8 @@ namespace tavo::statuswindow {
 HelpWarningDialog::HelpWarningDialog(HelpWarning reason, ui::TextSource texts, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(texts(1700));
-    setModal(true);
+    // Modal to its own status window only: the host's other printers' windows go on working.
+    setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* icon = new QLabel(this);
@@ -22,6 +23,7 @@ HelpWarningDialog::HelpWarningDialog(HelpWarning reason, ui::TextSource texts, Q
     controls_.Add(522, icon);
     const QString message = texts(HelpWarningTextId(reason)).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     auto* text = new QLabel(message, this);
+    text->setTextFormat(Qt::PlainText);
     text->setAccessibleName(message);
     controls_.Add(521, text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

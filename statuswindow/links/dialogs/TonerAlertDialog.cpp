@@ -122,6 +122,7 @@ TonerAlertDialog::TonerAlertDialog(const QString& printerName, ui::TextSource te
 
 QLabel* TonerAlertDialog::heading(int id, int textId) {
     auto* label = new QLabel(texts_(textId), this);
+    label->setTextFormat(Qt::PlainText);
     QFont bold = font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
