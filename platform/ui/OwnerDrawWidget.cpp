@@ -185,6 +185,7 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QWidget(parent) {
                 fields_[part + 1]->selectAll();
             }
             emit changed();
+            emit edited();
         });
     }
     // 0..255, and a trailing "." that moves on to the next field.

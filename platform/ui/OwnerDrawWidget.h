@@ -77,7 +77,8 @@ public:
     void Clear();
 
 signals:
-    void changed();
+    void changed(); // any change, also SetAddress and Clear
+    void edited();  // the user typed in a field
 
 private:
     QList<QLineEdit*> fields_;

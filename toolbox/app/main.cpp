@@ -3,6 +3,7 @@
 #include "toolbox/app/ShutdownSignals.h"
 #include "toolbox/app/SystemStartupServices.h"
 #include "toolbox/app/ToolBoxApp.h"
+#include "toolbox/pages/PageCatalogue.h"
 #include "toolbox/ui/main/MainWindowRun.h"
 
 #include <QApplication>
@@ -26,7 +27,9 @@ int main(int argc, char* argv[]) {
     // end the application before the shutdown has run.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    SystemStartupServices services(RunToolBoxMainWindow);
+    SystemStartupServices services([](ToolBoxApp& toolBox, const PrinterChoice& choice) {
+        RunToolBoxMainWindow(toolBox, choice, ToolBoxPages());
+    });
     ToolBoxApp app(services);
     const ShutdownSignals shutdownSignals([&app] { app.RequestQuit(); });
     return app.Run(QApplication::arguments().mid(1));

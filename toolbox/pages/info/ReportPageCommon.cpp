@@ -18,54 +18,6 @@ QString DinquireKeyword(QStringView query) {
     return query.sliced(DinquirePrefix.size()).trimmed().toString();
 }
 
-void ReadReport(PageBase& page, QueryTable queries, std::span<const int> controls,
-                const std::function<void()>& failed) {
-    if (page.ExchangeRunning())
-        return;
-    page.EnableControls(controls, true);
-    if (page.RequestExchange(BuildQueryText(queries), 0, PageFlags::Read) != 0)
-        return;
-    failed();
-    page.EnableControls(controls, false);
-}
-
-std::optional<int> UnfinishedReply(const PjlReplyItems& items, QueryTable queries) {
-    if (items.isEmpty())
-        return CommResult::Failure;
-    if (!IsReplyComplete(items, queries))
-        return ReplyAnswer::ReadMore;
-    return std::nullopt;
-}
-
-void ForEachAnsweredQuery(const PjlReplyItems& items, QueryTable queries,
-                          const std::function<void(const QueryRow&, const PjlReplyItem&)>& take) {
-    for (const QueryRow& row : queries) {
-        if (row.query.isEmpty())
-            break;
-        if (const PjlReplyItem* item = FindReplyItem(items, row.query))
-            take(row, *item);
-    }
-}
-
-const PjlReplyItem* FindReplyItem(const PjlReplyItems& items, QStringView query) {
-    for (const PjlReplyItem& item : items) {
-        if (QStringView(item.key).compare(query, Qt::CaseInsensitive) == 0)
-            return &item;
-    }
-    return nullptr;
-}
-
-void KeepContextCurrent(PageBase& page, const PjlReplyItems& items) {
-    PrinterContext& context = *page.Context();
-    const QString previousTag = context.serviceTag;
-    if (const PjlReplyItem* device = FindReplyItem(items, DeviceQuery))
-        context.serviceTag = ExtractValue(device->value, u"SERVICETAG=", u"\r\n");
-    if (const PjlReplyItem* options = FindReplyItem(items, OptionsQuery))
-        context.options = options->value;
-    if (context.serviceTag.compare(previousTag, Qt::CaseInsensitive) != 0)
-        PostPageMessage(page.parentWidget(), PageMessage::ServiceTagChanged);
-}
-
 int StackHeadingAndList(QWidget* heading, QWidget* list, int left, int top) {
     if (heading != nullptr) {
         heading->move(left, top);

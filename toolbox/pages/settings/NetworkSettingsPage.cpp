@@ -11,7 +11,8 @@ namespace tavo::toolbox {
 using namespace network_settings;
 
 NetworkSettingsPage::NetworkSettingsPage(QWidget* parent)
-    : SettingsPage(network_settings::Declaration(), parent), controls_(TemplateControlIds(NetworkSettingsTemplate())) {}
+    : SettingsPage(network_settings::Declaration(), parent),
+      controls_(TemplateControlIds(NetworkSettingsTemplate())) {}
 
 void NetworkSettingsPage::SetBrowser(BrowserLauncher::Starter starter, BrowserLauncher::Prober prober) {
     starter_ = std::move(starter);
@@ -63,7 +64,8 @@ QString NetworkSettingsPage::SettingsPageAddress() const {
 }
 
 void NetworkSettingsPage::OpenSettingsPage() {
-    launcher_ = starter_ ? std::make_unique<BrowserLauncher>(starter_, prober_) : std::make_unique<BrowserLauncher>();
+    launcher_ =
+        starter_ ? std::make_unique<BrowserLauncher>(starter_, prober_) : std::make_unique<BrowserLauncher>();
     launcher_->Open(SettingsPageAddress(), -1, 10);
     launcher_->Start();
 }

@@ -6,7 +6,8 @@
 namespace tavo::toolbox {
 
 PanelLanguagePage::PanelLanguagePage(QWidget* parent)
-    : SettingsPage(panel_language::Declaration(), parent), controls_(TemplateControlIds(PanelLanguageTemplate())) {}
+    : SettingsPage(panel_language::Declaration(), parent),
+      controls_(TemplateControlIds(PanelLanguageTemplate())) {}
 
 const ui::DialogTemplate* PanelLanguagePage::FindTemplate(int templateId) const {
     return templateId == SettingsPageId::PanelLanguage ? &PanelLanguageTemplate() : nullptr;

@@ -34,12 +34,14 @@ struct Row {
 };
 
 void AddRow(std::vector<ControlTemplate>& controls, const Row& row, int y) {
-    controls.push_back({row.labelId, ControlKind::Static, row.labelText, Left + 6, y + 2, LabelWidth - 6, 10});
+    controls.push_back(
+        {row.labelId, ControlKind::Static, row.labelText, Left + 6, y + 2, LabelWidth - 6, 10});
     const int height = row.kind == ControlKind::CheckBox ? 10 : 13;
     controls.push_back(
         {row.controlId, row.kind, row.controlText, FieldX, y, row.fieldWidth, height, row.style});
     if (row.unitId != 0)
-        controls.push_back({row.unitId, ControlKind::Static, row.unitText, UnitX, y + 2, PageWidth - UnitX - 4, 10});
+        controls.push_back(
+            {row.unitId, ControlKind::Static, row.unitText, UnitX, y + 2, PageWidth - UnitX - 4, 10});
 }
 
 void AddButtons(std::vector<ControlTemplate>& controls, int applyId, int restartId, int y) {
@@ -111,8 +113,9 @@ ui::DialogTemplate MakePanelLanguage() {
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
     AddButtons(c, PageControl::Apply, PageControl::Restart, 4);
-    AddRow(c, {panel_language::Control::Label, 7336, panel_language::Control::Language, ControlKind::ComboDropList,
-               100},
+    AddRow(c,
+           {panel_language::Control::Label, 7336, panel_language::Control::Language,
+            ControlKind::ComboDropList, 100},
            26);
     return {SettingsPageId::PanelLanguage, PageWidth, 50, 7013, {}, 9, std::move(c)};
 }

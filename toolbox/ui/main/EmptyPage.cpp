@@ -11,6 +11,10 @@ EmptyPage::EmptyPage(int dialogId, QWidget* parent)
                                   9,
                                   {{PageControl::FocusSink, ui::ControlKind::Static, 0, 0, 0, 1, 1}}} {}
 
+PageFactory EmptyPages() {
+    return [](int dialogId, QWidget* pane) -> PageBase* { return new EmptyPage(dialogId, pane); };
+}
+
 const ui::DialogTemplate* EmptyPage::FindTemplate(int templateId) const {
     return templateId == template_.id ? &template_ : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolbox/ui/main/PageFactory.h"
 #include "toolbox/ui/page/PageBase.h"
 
 namespace tavo::toolbox {

@@ -8,7 +8,7 @@
 #include "toolbox/app/WindowMessage.h"
 #include "toolbox/res/art/ToolboxArtwork.h"
 #include "toolbox/ui/main/MainWindowSize.h"
-#include "toolbox/ui/main/PageCatalogue.h"
+#include "toolbox/ui/main/PageFactory.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -123,7 +123,7 @@ void MainWindow::BuildControls() {
     link->raise();
     connect(link, &LinkLabel::activated, this, &MainWindow::OpenHelp);
 
-    pane_ = new NavigationPane(setup_.pages ? setup_.pages : ToolBoxPages(),
+    pane_ = new NavigationPane(setup_.pages ? setup_.pages : EmptyPages(),
                                setup_.statusProbe ? setup_.statusProbe : PrinterStatusProbe(), this);
     pane_->SetInitialTab(tabs->currentIndex());
     if (!pane_->Create(NavigationPaneTemplateId, this, &context_)) {

@@ -34,7 +34,7 @@ struct MainWindowSetup {
     bool queuesSwitched = false; // bidirectional support was switched off: the first job waits
     std::function<void(QWidget*)> setKeyboardTarget;   // the keyboard filter's target (nullptr: none)
     std::function<bool(const QString& path)> openHelp; // unset: the desktop's handler for the file
-    PageFactory pages;                                 // unset: the Tool Box's pages
+    PageFactory pages;                                 // the pages; unset: empty pages
     StatusProbeFactory statusProbe;                    // unset: the printer itself
 };
 

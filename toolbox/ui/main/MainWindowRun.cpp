@@ -8,8 +8,9 @@
 
 namespace tavo::toolbox {
 
-void RunToolBoxMainWindow(ToolBoxApp& app, const PrinterChoice& choice) {
+void RunToolBoxMainWindow(ToolBoxApp& app, const PrinterChoice& choice, PageFactory pages) {
     MainWindowSetup setup;
+    setup.pages = std::move(pages);
     setup.resources = PageResources::ForLanguage(app.Language().Language());
     if (!qEnvironmentVariableIsEmpty("TAVO_MESSAGE_LOG")) {
         // Messages are logged as the start-up logs its own; questions (exit, leave page) are answered OK.

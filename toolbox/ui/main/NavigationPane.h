@@ -2,7 +2,7 @@
 
 #include "toolbox/ui/main/LeaveGuard.h"
 #include "toolbox/ui/main/NavigationTables.h"
-#include "toolbox/ui/main/PageCatalogue.h"
+#include "toolbox/ui/main/PageFactory.h"
 #include "toolbox/ui/main/StatusRefresher.h"
 #include "toolbox/ui/page/PageBase.h"
 

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
@@ -31,6 +32,8 @@ constexpr std::array<int, 4> applyButtonIds = {PageControl::Apply, PageControl::
 bool IsApplyButton(int id) {
     return std::find(applyButtonIds.begin(), applyButtonIds.end(), id) != applyButtonIds.end();
 }
+
+constexpr int DeferredReadMs = 20;
 
 bool CanTakeFocus(const QWidget* widget) {
     return widget != nullptr && widget->isEnabled() && widget->isVisibleTo(widget->parentWidget()) &&
@@ -76,9 +79,12 @@ PageBase::PageBase(QWidget* parent)
 }
 
 PageBase::~PageBase() {
-    // A job still running ends by itself; its replies are refused from now on.
-    if (exchange_)
+    // A job still running ends by itself; its replies are refused from now on. The status line goes back
+    // to its idle period, which the job's end would have asked for.
+    if (exchange_) {
         exchange_->Orphan();
+        PostPageMessage(parentWidget(), PageMessage::StatusTimer, StatusTimerId, StatusPeriodIdleMs);
+    }
 }
 
 QString PageBase::Text(int textId) const {
@@ -110,6 +116,7 @@ bool PageBase::Create(int templateId, QWidget* parent, PrinterContext* context) 
     content->move(0, 0);
     content->show();
     ConnectApplyButtons();
+    GuardWheel();
     if (dialog->titleTextId != 0)
         setAccessibleName(ui::WithoutMnemonic(Text(dialog->titleTextId)));
     scrollBar_->setAccessibleName(Text(PageTextId::ScrollBarName));
@@ -146,7 +153,7 @@ void PageBase::SetScrollable(bool scrollable) {
 
 int PageBase::RequestExchange(const QString& command, quint32 statusOption, quint32 flags,
                               int delayAfterSendMs, const QString& secondCommand) {
-    if (exchange_ || context_ == nullptr)
+    if (exchange_ || context_ == nullptr || context_->ExchangeUnfinished())
         return 0;
     command_ = command;
     statusOption_ = statusOption;
@@ -208,9 +215,11 @@ int PageBase::RequestExchange(const QString& command, quint32 statusOption, quin
         return 0;
 
     QPointer<PageBase> self(this);
+    const QPointer<QWidget> pane(parentWidget());
     const int verdict = progress->exec();
     if (!self) {
         exchange->Orphan(); // the page went while its window ran; the job ends by itself
+        PostPageMessage(pane.data(), PageMessage::StatusTimer, StatusTimerId, StatusPeriodIdleMs);
         return 0;
     }
     delete progress.data();
@@ -330,7 +339,11 @@ bool PageBase::ConfirmLeave() {
 }
 
 void PageBase::WatchForChanges(std::span<const int> controlIds) {
-    const auto changed = [this] { EnableApplyButtons(true); };
+    // Only the user's edits count: a refresh from the printer never turns the Apply buttons on.
+    const auto changed = [this] {
+        if (!UpdatingControls())
+            EnableApplyButtons(true);
+    };
     for (const int id : controlIds) {
         QWidget* control = controls_.Find(id);
         if (auto* edit = qobject_cast<QLineEdit*>(control))
@@ -342,7 +355,7 @@ void PageBase::WatchForChanges(std::span<const int> controlIds) {
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
             connect(button, &QAbstractButton::clicked, this, changed);
         else if (auto* address = qobject_cast<ui::IpAddressEdit*>(control))
-            connect(address, &ui::IpAddressEdit::changed, this, changed);
+            connect(address, &ui::IpAddressEdit::edited, this, changed);
         else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(control))
             connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, changed);
         else if (auto* spin = qobject_cast<QSpinBox*>(control))
@@ -399,10 +412,29 @@ bool PageBase::ShowControls(std::span<const int> controlIds, bool show) {
 }
 
 QMessageBox::StandardButton PageBase::ShowMessage(int textId, int captionId, QMessageBox::Icon icon,
-                                                  QMessageBox::StandardButtons buttons) {
+                                                  QMessageBox::StandardButtons buttons,
+                                                  const QStringList& args) {
     if (context_ == nullptr)
         return QMessageBox::NoButton;
-    return context_->resources.ShowMessage(this, textId, captionId, icon, buttons);
+    return context_->resources.ShowMessage(this, textId, captionId, icon, buttons, args);
+}
+
+bool PageBase::AskRestart() {
+    return ShowMessage(PageTextId::RestartQuestion, PageTextId::ToolBox, QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void PageBase::GuardWheel() {
+    // A turn of the wheel over a choice or number field that the user has not entered scrolls the page;
+    // Qt would change the value under the pointer and so edit a setting unseen.
+    for (const int id : controls_.Ids()) {
+        QWidget* control = controls_.Find(id);
+        if (qobject_cast<QComboBox*>(control) != nullptr ||
+            qobject_cast<QAbstractSpinBox*>(control) != nullptr) {
+            control->setFocusPolicy(Qt::StrongFocus);
+            control->installEventFilter(this);
+        }
+    }
 }
 
 // ---- scrolling ----
@@ -503,6 +535,10 @@ void PageBase::wheelEvent(QWheelEvent* event) {
 
 void PageBase::ScrollFocusIntoView() {
     QWidget* focused = QApplication::focusWidget();
+    // Inside a composite control (the fields of an address) the control itself is what must be seen.
+    while (focused != nullptr && content_ != nullptr && focused->parentWidget() != content_ &&
+           content_->isAncestorOf(focused))
+        focused = focused->parentWidget();
     if (focused == nullptr || content_ == nullptr || focused->parentWidget() != content_)
         return;
     const QRect page(viewport_->mapToGlobal(QPoint(0, 0)), viewport_->size());
@@ -521,6 +557,13 @@ void PageBase::ScrollFocusIntoView() {
 }
 
 bool PageBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        if (auto* control = qobject_cast<QWidget*>(watched);
+            control != nullptr && control != content_ && !control->hasFocus()) {
+            wheelEvent(static_cast<QWheelEvent*>(event));
+            return true;
+        }
+    }
     // A click on the page's background moves the focus to the focus sink.
     if (watched == content_ && event->type() == QEvent::MouseButtonPress) {
         if (QWidget* sink = controls_.Find(PageControl::FocusSink))
@@ -562,7 +605,7 @@ void PageBase::HandleMessage(int message, quintptr, qintptr lParam) {
         break;
     case PageMessage::KeyScroll: {
         QWidget* focused = QApplication::focusWidget();
-        if (focused == nullptr || content_ == nullptr || focused->parentWidget() != content_)
+        if (focused == nullptr || content_ == nullptr || !content_->isAncestorOf(focused))
             break;
         int code = -1;
         if (lParam == ScrollKey::PageUp)
@@ -579,6 +622,14 @@ void PageBase::HandleMessage(int message, quintptr, qintptr lParam) {
         break;
     }
     case PageMessage::Read:
+        // Another job still holds the connection (a page left during its read): read once it is free.
+        if (context_ != nullptr && context_->ExchangeUnfinished()) {
+            QTimer::singleShot(DeferredReadMs, this, [this] {
+                if (HasWindow())
+                    PostPageMessage(this, PageMessage::Read);
+            });
+            break;
+        }
         OnRead();
         break;
     case PageMessage::Done:

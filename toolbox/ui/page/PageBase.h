@@ -59,6 +59,8 @@ inline constexpr int ToolBox = 7824;
 inline constexpr int CancelChanges =
     7825; // "The setting has been changed. Do you want to cancel the settings?"
 inline constexpr int CommunicationFailed = 7830;
+inline constexpr int RestartQuestion =
+    7852; // "Restart printer for new settings to take effect.\rDo you want to restart printer?"
 inline constexpr int ScrollBarName = 8100; // the page scroll bar's accessible name
 } // namespace PageTextId
 
@@ -111,8 +113,9 @@ public:
     ValueTexts Values() const;
 
     // Runs one job for the page; see the class comment. Returns 1 when a modal exchange ended with success,
-    // 0 otherwise, and 0 at once for a background one. A page runs one exchange at a time: asking again while
-    // one runs is refused (0, nothing sent, nothing changed).
+    // 0 otherwise, and 0 at once for a background one. The printer connection carries one exchange at a
+    // time: asking while any job of the context is unfinished (this page's or another's, also one whose page
+    // went) is refused (0, nothing sent, nothing changed). A read asked for meanwhile waits for it to end.
     int RequestExchange(const QString& command, quint32 statusOption, quint32 flags, int delayAfterSendMs = 0,
                         const QString& secondCommand = {});
     bool ExchangeRunning() const { return exchange_ != nullptr; }
@@ -144,8 +147,25 @@ public:
     // Enabling never enables the Apply and Restart buttons (50 to 53), even when listed.
     bool EnableControls(std::span<const int> controlIds, bool enable);
     bool ShowControls(std::span<const int> controlIds, bool show);
+    // A message box owned by the page; args fill the text's "%s" slots in order.
     QMessageBox::StandardButton ShowMessage(int textId, int captionId, QMessageBox::Icon icon,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            const QStringList& args = {});
+    // 7852, Yes/No: true when the user wants the printer restarted.
+    bool AskRestart();
+
+    // While one lives, the page sets its controls itself: their change signals are not the user's edits.
+    class ControlUpdate {
+    public:
+        explicit ControlUpdate(PageBase& page) : page_(page) { ++page_.updatingControls_; }
+        ~ControlUpdate() { --page_.updatingControls_; }
+        ControlUpdate(const ControlUpdate&) = delete;
+        ControlUpdate& operator=(const ControlUpdate&) = delete;
+
+    private:
+        PageBase& page_;
+    };
+    bool UpdatingControls() const { return updatingControls_ > 0; }
 
     bool AutoRead() const { return autoRead_; }
     int ScrollPos() const { return scrollPos_; }
@@ -196,6 +216,7 @@ private:
     void UpdateScrollBar();
     void ScrollFocusIntoView();
     void ConnectApplyButtons();
+    void GuardWheel();
     void ExchangeEnded(PageExchange& exchange, int result, bool workerRan = true);
     int ReplyFromWorker(const PjlReplyItems& items, quint32 lParam);
     void FailureFromWorker(int code);
@@ -220,6 +241,7 @@ private:
     int viewHeight_ = 0;
     int scrollPos_ = 0;
     int contentHeight_ = 0;
+    int updatingControls_ = 0;
 };
 
 } // namespace tavo::toolbox

@@ -46,6 +46,8 @@ public:
         joined_ = true;
         return request.Wait();
     }
+    // GUI thread: the worker has been joined (or never ran); the connection is free of this job.
+    bool Joined() const { return joined_; }
 
     // Worker thread.
     int OnReply(const PjlReplyItems& items, quint32 lParam) override;

@@ -38,12 +38,30 @@ void PrinterContext::RegisterExchange(const std::shared_ptr<PageExchange>& excha
     exchanges_.push_back(exchange);
 }
 
+bool PrinterContext::ExchangeUnfinished() const {
+    return std::any_of(exchanges_.begin(), exchanges_.end(), [](const std::weak_ptr<PageExchange>& weak) {
+        const std::shared_ptr<PageExchange> exchange = weak.lock();
+        return exchange && !exchange->Joined();
+    });
+}
+
 QMessageBox::StandardButton PageResources::ShowMessage(QWidget* owner, int textId, int captionId,
                                                        QMessageBox::Icon icon,
-                                                       QMessageBox::StandardButtons buttons) const {
+                                                       QMessageBox::StandardButtons buttons,
+                                                       const QStringList& args) const {
     if (messageBox)
         return messageBox(owner, textId, captionId, icon, buttons);
-    QMessageBox box(icon, Text(captionId), Text(textId), buttons, owner);
+    QString text = Text(textId);
+    // The texts carry "%s" slots, filled in order.
+    qsizetype from = 0;
+    for (const QString& arg : args) {
+        const qsizetype slot = text.indexOf(u"%s", from);
+        if (slot < 0)
+            break;
+        text.replace(slot, 2, arg);
+        from = slot + arg.size();
+    }
+    QMessageBox box(icon, Text(captionId), text, buttons, owner);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

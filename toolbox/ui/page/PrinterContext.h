@@ -35,8 +35,10 @@ struct PageResources {
     ValueTexts Values() const { return {texts, englishTexts}; }
     QString Text(int id) const { return texts ? texts(id) : QString(); }
     bool HasTemplate(int dialogId) const { return !hasTemplate || hasTemplate(dialogId); }
+    // args fill the text's %1, %2, ... in order.
     QMessageBox::StandardButton ShowMessage(QWidget* owner, int textId, int captionId, QMessageBox::Icon icon,
-                                            QMessageBox::StandardButtons buttons) const;
+                                            QMessageBox::StandardButtons buttons,
+                                            const QStringList& args = {}) const;
 };
 
 // The chosen printer, shared by the main window, the navigation pane and every page. The main window owns the
@@ -54,6 +56,9 @@ public:
 
     // A page's job on this context's connection, so the context outlives it.
     void RegisterExchange(const std::shared_ptr<PageExchange>& exchange);
+    // Whether a job on the connection has not ended yet (also one whose page has gone): the connection
+    // carries one exchange at a time.
+    bool ExchangeUnfinished() const;
 
     QString target;                // port name or host of the printer
     int connectionType = 0;        // 1 USB, 2 network
