@@ -35,12 +35,12 @@ TEST(HelpPathTest, JoinRemovesOneFolderPerLeadingParent) {
 
 TEST(HelpPathTest, HelpFileLiesInHelpBesideTheProgram) {
     EXPECT_EQ(HelpFilePath(QStringLiteral("/opt/tavo/bin"), 1036),
-              QStringLiteral("/opt/tavo/bin/Help/WKB8RSF.chm"));
+              QStringLiteral("/opt/tavo/bin/Help/WKB8RSF.html"));
     EXPECT_EQ(HelpFilePath(QStringLiteral("/opt/tavo/bin"), 1044),
-              QStringLiteral("/opt/tavo/bin/Help/WKB8RSNO.chm"));
+              QStringLiteral("/opt/tavo/bin/Help/WKB8RSNO.html"));
     // A language without a help file of its own gets the English one.
     EXPECT_EQ(HelpFilePath(QStringLiteral("/opt/tavo/bin"), 2057),
-              QStringLiteral("/opt/tavo/bin/Help/WKB8RSE.CHM"));
+              QStringLiteral("/opt/tavo/bin/Help/WKB8RSE.html"));
 }
 
 struct CommandLineCase {

@@ -166,7 +166,7 @@ TEST_F(ToolBoxAppTest, SelectionChoiceReachesTheMainWindowWithItsGuardsAndSpoole
     services_.windows.whileMainWindowRuns = [this](ToolBoxApp& app) {
         EXPECT_EQ(app.InstanceTitle(), "Tavo P7315ex Color Laser Printer - USB001");
         EXPECT_EQ(app.SelectedType(), 1);
-        EXPECT_EQ(app.HelpFilePath(), program_.path() + "/Help/WKB8RSF.chm");
+        EXPECT_EQ(app.HelpFilePath(), program_.path() + "/Help/WKB8RSF.html");
         EXPECT_EQ(app.QueuesSwitched(), 1);
         EXPECT_EQ(services_.spooler->AttributesOf("Office"), 0u);
         // The selection guard is free again, the printer's is held.

@@ -2,7 +2,9 @@
 
 #include "toolbox/app/LanguageTable.h"
 
+#include <QFileInfo>
 #include <algorithm>
+#include <array>
 
 namespace tavo::toolbox {
 
@@ -32,6 +34,36 @@ QString ParentFolder(const QString& folder) {
     return last == 0 ? folder.left(1) : folder.left(last);
 }
 
+struct HelpTopic {
+    int dialogId;
+    const char* fileName;
+};
+
+// One topic per page of the navigation pane and one for the selection window.
+constexpr std::array<HelpTopic, 15> HelpTopics = {{
+    {103, "printer-information.html"},
+    {104, "menu-settings.html"},
+    {105, "reports.html"},
+    {106, "tcpip-report.html"},
+    {134, "tray-report.html"},
+    {135, "panel-language-report.html"},
+    {109, "system-settings.html"},
+    {139, "maintenance.html"},
+    {119, "tray-settings.html"},
+    {140, "panel-language.html"},
+    {117, "tcpip-settings.html"},
+    {118, "network-settings.html"},
+    {124, "chart-print.html"},
+    {127, "environment-sensor.html"},
+    {SelectPrinterHelpTopic, "select-printer.html"},
+}};
+
+// "<folder>/WKB8RSF.html" -> "<folder>/WKB8RSF/<topic>".
+QString TopicBeside(const QString& helpFile, const QString& topic) {
+    const QFileInfo info(helpFile);
+    return JoinPath(info.path(), info.completeBaseName() + u'/' + topic);
+}
+
 } // namespace
 
 QString JoinPath(const QString& first, const QString& second) {
@@ -52,6 +84,32 @@ QString JoinPath(const QString& first, const QString& second) {
 
 QString HelpFilePath(const QString& programFolder, quint16 language) {
     return JoinPath(programFolder, QStringLiteral("Help/") + HelpFileName(language));
+}
+
+QString HelpTopicFileName(int dialogId) {
+    const auto found = std::find_if(HelpTopics.begin(), HelpTopics.end(), [dialogId](const HelpTopic& topic) {
+        return topic.dialogId == dialogId;
+    });
+    return found != HelpTopics.end() ? QString::fromLatin1(found->fileName) : QString();
+}
+
+QStringList HelpCandidates(const QString& helpFilePath, int dialogId) {
+    if (helpFilePath.isEmpty())
+        return {};
+    const QString english = JoinPath(QFileInfo(helpFilePath).path(), HelpFileName(LanguageEnglish));
+    QStringList candidates;
+    if (const QString topic = HelpTopicFileName(dialogId); !topic.isEmpty())
+        candidates << TopicBeside(helpFilePath, topic) << TopicBeside(english, topic);
+    candidates << helpFilePath << english;
+    candidates.removeDuplicates();
+    return candidates;
+}
+
+QString FindHelpFile(const QString& helpFilePath, int dialogId) {
+    for (const QString& candidate : HelpCandidates(helpFilePath, dialogId))
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    return {};
 }
 
 } // namespace tavo::toolbox

@@ -11,16 +11,17 @@ struct HelpFile {
     const char* fileName;
 };
 
+// The help is HTML, opened with the desktop's handler.
 constexpr std::array<HelpFile, 9> HelpFiles = {{
-    {1033, "WKB8RSE.CHM"},
-    {1036, "WKB8RSF.chm"},
-    {1040, "WKB8RSI.chm"},
-    {1031, "WKB8RSG.chm"},
-    {3082, "WKB8RSS.chm"},
-    {1043, "WKB8RSNL.chm"},
-    {1030, "WKB8RSDA.chm"},
-    {1044, "WKB8RSNO.chm"},
-    {1053, "WKB8RSSV.chm"},
+    {1033, "WKB8RSE.html"},
+    {1036, "WKB8RSF.html"},
+    {1040, "WKB8RSI.html"},
+    {1031, "WKB8RSG.html"},
+    {3082, "WKB8RSS.html"},
+    {1043, "WKB8RSNL.html"},
+    {1030, "WKB8RSDA.html"},
+    {1044, "WKB8RSNO.html"},
+    {1053, "WKB8RSSV.html"},
 }};
 
 } // namespace

@@ -14,7 +14,7 @@ inline constexpr std::array<quint16, 9> SupportedLanguages = {1033, 1036, 1040, 
 
 bool IsSupportedLanguage(quint16 language);
 
-// The help file of a language (any other language gets the English one).
+// The help file (start page) of a language (any other language gets the English one).
 QString HelpFileName(quint16 language);
 
 } // namespace tavo::toolbox

@@ -3,6 +3,7 @@
 #include "platform/ui/Artwork.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/OwnerDrawWidget.h"
+#include "toolbox/app/HelpPath.h"
 #include "toolbox/app/select/SelectPrinterTemplates.h"
 #include "toolbox/comm/worker/ThreadBridge.h"
 #include "toolbox/res/art/ToolboxArtwork.h"
@@ -290,8 +291,8 @@ void SelectPrinterDialog::OnSearch() {
 }
 
 void SelectPrinterDialog::OnHelp() {
-    if (QFileInfo(setup_.helpFilePath).isFile())
-        setup_.openHelp(setup_.helpFilePath);
+    if (const QString path = FindHelpFile(setup_.helpFilePath, SelectPrinterHelpTopic); !path.isEmpty())
+        setup_.openHelp(path);
     else if (setup_.message)
         setup_.message(this, SelectText::CannotFindFile);
 }

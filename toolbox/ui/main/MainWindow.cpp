@@ -4,6 +4,7 @@
 #include "platform/ui/OwnerDrawWidget.h"
 #include "platform/ui/TextFit.h"
 #include "toolbox/app/AppConstants.h"
+#include "toolbox/app/HelpPath.h"
 #include "toolbox/app/StartupLog.h"
 #include "toolbox/app/WindowMessage.h"
 #include "toolbox/res/art/ToolboxArtwork.h"
@@ -228,8 +229,17 @@ void MainWindow::PaintBand(QPainter& painter, const QRect& rect) {
 }
 
 void MainWindow::OpenHelp() {
-    const QString& path = setup_.helpFilePath;
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    OpenHelpTopic(0);
+}
+
+int MainWindow::CurrentHelpTopic() const {
+    const PageBase* page = pane_ != nullptr ? pane_->CurrentPage() : nullptr;
+    return page != nullptr ? page->TemplateId() : 0;
+}
+
+void MainWindow::OpenHelpTopic(int dialogId) {
+    const QString path = FindHelpFile(setup_.helpFilePath, dialogId);
+    if (path.isEmpty()) {
         setup_.resources.ShowMessage(nullptr, MainTextId::FileMissing, MainTextId::ToolBox,
                                      QMessageBox::Warning, QMessageBox::Ok);
         return;
@@ -304,7 +314,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_F1:
-        OpenHelp();
+        OpenHelpTopic(CurrentHelpTopic());
         event->accept();
         return;
     case Qt::Key_Return:

@@ -55,7 +55,10 @@ public:
     const ui::ControlMap& Controls() const { return controls_; }
     // The help region: the link and its icon, in window coordinates.
     QRect HelpRegion() const;
+    // The help's start page (the "Help" link), or the topic of a window or page by its dialog id (F1); a
+    // missing file in the chosen language falls back to English, then message 7836.
     void OpenHelp();
+    void OpenHelpTopic(int dialogId);
     // The size rules for the window's screen applied (also done when it is first shown).
     void ApplyInitialSize();
 
@@ -77,6 +80,7 @@ private:
     void PaintBand(QPainter& painter, const QRect& rect);
     void PlaceHelpLink();
     void TabChanged(int tab);
+    int CurrentHelpTopic() const; // the shown page's dialog id, 0 without one
     void TraceShown();
     int ScreenDpi() const;
     int WorkAreaHeight() const;
