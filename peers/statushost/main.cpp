@@ -1,6 +1,10 @@
-// The status-monitor host: one status window per spooler printer named on the command line, shown on request
-// from a tray icon (or, without a tray, from a plain list of the printers).
+// The status-monitor host: one status window per spooler printer, shown on request from a tray icon or, on a
+// desktop without a tray, from a small window listing the printers; there a desktop notification tells when a
+// printer needs attention, and choosing it shows that printer's window.
+#include "AttentionWatcher.h"
+#include "DesktopNotifier.h"
 #include "StatusHost.h"
+#include "platform/spooler/Spooler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,19 +18,42 @@
 
 using namespace statushost;
 
+namespace {
+
+// The printers named on the command line, then (with --all) every other queue of the spooler.
+QStringList PrintersToWatch(const QStringList& named, bool all) {
+    QStringList printers = named;
+    if (!all)
+        return printers;
+    const auto spooler = tavo::platform::CreateSystemSpooler();
+    if (const auto queues = spooler ? spooler->Printers() : std::nullopt) {
+        for (const tavo::platform::SpoolerPrinter& queue : *queues)
+            if (!printers.contains(queue.name))
+                printers.append(queue.name);
+    }
+    return printers;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("statushost"));
+    QApplication::setDesktopFileName(QStringLiteral("com.tavo.P7315exStatus"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows printer status windows."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("show"), QStringLiteral("Show every status window at start.")});
+    parser.addOption({QStringLiteral("all"), QStringLiteral("Watch every print queue of the spooler.")});
     parser.addOption({QStringLiteral("quit-after"), QStringLiteral("End after this many milliseconds."),
                       QStringLiteral("ms")});
     parser.addPositionalArgument(QStringLiteral("printer"), QStringLiteral("Spooler printer names."));
     parser.process(app);
-    const QStringList printers = parser.positionalArguments();
+    const QStringList printers =
+        PrintersToWatch(parser.positionalArguments(), parser.isSet(QStringLiteral("all")));
     if (printers.isEmpty()) {
-        std::fprintf(stderr, "statushost: name at least one printer\n");
+        std::fprintf(stderr,
+                     "statushost: name at least one printer (or use --all with a print queue set up)\n");
         return 2;
     }
 
@@ -42,11 +69,20 @@ int main(int argc, char* argv[]) {
     if (windows.isEmpty())
         return 1;
 
-    const auto show = [&library](PswWindow window) { library.display(window, PSW_SHOW_BY_USER); };
-    const QIcon icon = QIcon::fromTheme(QStringLiteral("printer"));
+    QStringList hostedNames;
+    for (const HostedWindow& hosted : windows)
+        hostedNames.append(hosted.printerName);
+    AttentionWatcher watcher(hostedNames);
+    const auto show = [&library, &watcher](PswWindow window) {
+        const AttentionWatcher::UserRequest request(watcher);
+        library.display(window, PSW_SHOW_BY_USER);
+    };
+    const QIcon icon = QIcon::fromTheme(QStringLiteral("com.tavo.P7315exStatus"),
+                                        QIcon::fromTheme(QStringLiteral("printer")));
     QMenu menu;
     std::unique_ptr<QSystemTrayIcon> tray;
     std::unique_ptr<QListWidget> list;
+    std::unique_ptr<DesktopNotifier> notifier;
     app.setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         for (const HostedWindow& hosted : windows)
@@ -62,6 +98,7 @@ int main(int argc, char* argv[]) {
     } else {
         list = std::make_unique<QListWidget>();
         list->setWindowTitle(QObject::tr("Printer status"));
+        list->setWindowIcon(icon);
         list->setAccessibleName(QObject::tr("Printers"));
         for (const HostedWindow& hosted : windows)
             list->addItem(hosted.printerName);
@@ -69,6 +106,18 @@ int main(int argc, char* argv[]) {
         QObject::connect(list.get(), &QListWidget::itemActivated,
                          [&](QListWidgetItem* item) { show(windows.at(list->row(item)).window); });
         list->show();
+        // A window the library pops up by itself means its printer needs attention: say so on the desktop,
+        // where the window may open behind others or on another workspace.
+        watcher.Ignore(list.get());
+        notifier = std::make_unique<DesktopNotifier>();
+        QObject::connect(notifier.get(), &DesktopNotifier::Activated,
+                         [&](int printer) { show(windows.at(printer).window); });
+        QObject::connect(&watcher, &AttentionWatcher::NeedsAttention, [&](int printer, const QString& title) {
+            if (notifier->Available())
+                notifier->Notify(printer, QObject::tr("%1 needs attention").arg(hostedNames.at(printer)),
+                                 title, QObject::tr("Show status"));
+        });
+        app.installEventFilter(&watcher);
     }
     if (parser.isSet(QStringLiteral("show"))) {
         // A window shows only once its printer's status is known: ask again after the first polls.
@@ -82,6 +131,7 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(QStringLiteral("quit-after")))
         QTimer::singleShot(parser.value(QStringLiteral("quit-after")).toInt(), &app, &QCoreApplication::quit);
     const int code = app.exec();
+    app.removeEventFilter(&watcher);
     // Destroying a window asks the loop to quit; the loop has ended already.
     tray.reset();
     list.reset();
