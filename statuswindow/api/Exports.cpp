@@ -103,6 +103,8 @@ int InitializeStatusWindowEx(const char* printerName, uintptr_t, int32_t enable,
 }
 
 int DisplayStatusWindow(PswWindow window, int32_t mode) {
+    if (!onGuiThread())
+        return PSW_FAILED; // widgets belong to the thread that made them
     StatusMainWindow* main = StatusMainWindow::of(window);
     if (!main)
         return PSW_NULL_WINDOW;
@@ -111,6 +113,8 @@ int DisplayStatusWindow(PswWindow window, int32_t mode) {
 }
 
 int CloseStatusWindow(PswWindow window, int32_t byUser) {
+    if (!onGuiThread())
+        return PSW_FAILED; // widgets belong to the thread that made them
     StatusMainWindow* main = StatusMainWindow::of(window);
     if (!main)
         return PSW_NULL_WINDOW;
@@ -119,6 +123,8 @@ int CloseStatusWindow(PswWindow window, int32_t byUser) {
 }
 
 int DestroyStatusWindow(PswWindow window) {
+    if (!onGuiThread())
+        return PSW_FAILED; // widgets belong to the thread that made them
     StatusMainWindow* main = StatusMainWindow::of(window);
     if (!main)
         return PSW_NULL_WINDOW;

@@ -6,6 +6,12 @@ namespace tavo::statuswindow {
 
 StatusInterpretation InterpretStatus(const StatusSnapshot& snapshot, const TextSource& texts,
                                      DrumAttentionRule lastDrumRule) {
+    return InterpretStatusWithCode(snapshot, SelectStatusCode(snapshot.words, snapshot.userHasJobs), texts,
+                                   lastDrumRule);
+}
+
+StatusInterpretation InterpretStatusWithCode(const StatusSnapshot& snapshot, int statusCode,
+                                             const TextSource& texts, DrumAttentionRule lastDrumRule) {
     StatusInterpretation result;
     const TonerFlags toner = ComputeTonerFlags(snapshot.tonerRemain, snapshot.tonerState);
     result.flags.tonerLevels = toner.levels;
@@ -21,7 +27,7 @@ StatusInterpretation InterpretStatus(const StatusSnapshot& snapshot, const TextS
     result.flags.consumablesAttention = result.wasteToner.attention;
     result.trays = TrayDisplay(snapshot.trays);
 
-    result.statusCode = SelectStatusCode(snapshot.words, snapshot.userHasJobs);
+    result.statusCode = statusCode;
     result.status = ComposeStatusText({result.statusCode, snapshot.hwError, snapshot.hwErrorDetail,
                                        snapshot.paper, result.flags.tonerColour},
                                       texts);

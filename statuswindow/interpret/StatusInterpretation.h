@@ -35,5 +35,9 @@ StatusInterpretation InterpretStatus(const StatusSnapshot& snapshot, const TextS
                                      DrumAttentionRule lastDrumRule = DrumAttentionRule::DrumDisplay);
 StatusInterpretation InterpretStatus(const StatusItemBytes& items, bool userHasJobs, const TextSource& texts,
                                      DrumAttentionRule lastDrumRule = DrumAttentionRule::DrumDisplay);
+// The same for a window that already holds its status code (chosen when CurrentStatus changed): the code is
+// taken as it is, so the window and its texts never disagree about it.
+StatusInterpretation InterpretStatusWithCode(const StatusSnapshot& snapshot, int statusCode,
+                                             const TextSource& texts, DrumAttentionRule lastDrumRule);
 
 } // namespace tavo::statuswindow

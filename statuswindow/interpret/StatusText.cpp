@@ -19,10 +19,6 @@ bool IsPlaceholderPart(std::uint32_t part) {
     return part == 0 || part == 0xFF || part == 0xFFFF;
 }
 
-bool UsesPaperTemplate(int statusCode) {
-    return statusCode == 18 || statusCode == 19 || statusCode == 27;
-}
-
 QString CodeText(const ErrorCodeRecord& record) {
     QString text;
     for (const std::uint16_t unit : record.code) {
@@ -95,6 +91,10 @@ int MessageWithoutCodeTable(const PswStatusDefinition& definition, const StatusT
 }
 
 } // namespace
+
+bool UsesPaperTemplate(int statusCode) {
+    return statusCode == 18 || statusCode == 19 || statusCode == 27;
+}
 
 QString FormatErrorCode(std::uint32_t hwError) {
     return QStringLiteral("%1-%2")

@@ -29,6 +29,8 @@ struct StatusText {
 
 // The printer's error code: the high and the low 16 bits of ErrHWError as "%03d-%03d".
 QString FormatErrorCode(std::uint32_t hwError);
+// The codes whose remedy names the paper asked for (ErrNoPaper2).
+bool UsesPaperTemplate(int statusCode);
 
 // Replaces each "%s" of a template in turn by the next argument (an empty text when they run out). The
 // arguments are never scanned for placeholders.

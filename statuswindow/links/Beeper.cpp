@@ -1,5 +1,6 @@
 #include "statuswindow/links/Beeper.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -36,30 +37,40 @@ struct CanberraContext {
 Beeper::Beeper(Beep beep, std::chrono::milliseconds gap) : beep_(std::move(beep)), gap_(gap) {}
 
 Beeper::~Beeper() {
-    Stop();
+    Stop(); // the thread's stop request (its destructor) wakes it; it ends after a beep in progress
 }
 
 void Beeper::Play(int count) {
-    Stop();
-    if (count <= 0)
+    const std::lock_guard lock(mutex_);
+    ++series_;
+    pending_ = std::max(count, 0);
+    if (pending_ == 0)
         return;
-    thread_ = std::jthread([this, count](std::stop_token stop) { run(stop, count); });
+    requested_ += pending_;
+    if (!thread_.joinable())
+        thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
+    wake_.notify_all();
 }
 
 void Beeper::Stop() {
-    if (!thread_.joinable())
-        return;
-    thread_.request_stop();
+    const std::lock_guard lock(mutex_);
+    ++series_;
+    pending_ = 0;
     wake_.notify_all();
-    thread_.join();
 }
 
-void Beeper::run(std::stop_token stop, int count) {
-    for (int i = 0; i < count && !stop.stop_requested(); ++i) {
-        beep_();
-        if (i + 1 < count) {
-            std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, stop, gap_, [] { return false; });
+void Beeper::run(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    while (wake_.wait(lock, stop, [this] { return pending_ > 0; }) && !stop.stop_requested()) {
+        const std::uint64_t series = series_;
+        while (pending_ > 0 && series == series_ && !stop.stop_requested()) {
+            --pending_;
+            const bool more = pending_ > 0;
+            lock.unlock();
+            beep_();
+            lock.lock();
+            if (more)
+                wake_.wait_for(lock, stop, gap_, [this, series] { return series != series_; });
         }
     }
 }

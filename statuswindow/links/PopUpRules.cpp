@@ -127,13 +127,6 @@ bool ShouldRereadPopUpSettings(std::uint32_t userTotalBefore, std::uint32_t user
     return (userTotalBefore == 0) != (userTotal == 0) || (allTotalBefore == 0) != (allTotal == 0) || !ok;
 }
 
-std::uint32_t SuppressionAfterQueueChange(std::uint32_t suppression, std::uint32_t userTotal,
-                                          std::uint32_t allTotal) {
-    if (allTotal == 0)
-        return 0;
-    return userTotal == 0 ? suppression & ~std::uint32_t{1} : suppression;
-}
-
 bool IsPauseStatus(int statusCode) {
     return statusCode == 0 || statusCode == 30 || statusCode == 33 || statusCode == 34;
 }

@@ -61,10 +61,7 @@ PopUpAction EvaluatePopUp(const PopUpSettings& settings, const PopUpFacts& facts
 bool ShouldRereadPopUpSettings(std::uint32_t userTotalBefore, std::uint32_t userTotal,
                                std::uint32_t allTotalBefore, std::uint32_t allTotal, bool ok);
 
-// The suppression after a queue change: all of it once no job is left, the own-jobs bit once the user has
-// none.
-std::uint32_t SuppressionAfterQueueChange(std::uint32_t suppression, std::uint32_t userTotal,
-                                          std::uint32_t allTotal);
+// The suppression after a queue change is SuppressionAfterQueueChange (statuswindow/status/JobCounts.h).
 inline constexpr std::uint32_t SuppressionAfterUserClose = 3;
 inline constexpr std::uint32_t SuppressionAfterAutomaticClose = 0;
 

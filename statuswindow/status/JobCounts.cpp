@@ -38,4 +38,11 @@ QueueCount countJobs(const std::vector<std::uint8_t>& queue, std::u16string_view
     return count;
 }
 
+std::uint32_t SuppressionAfterQueueChange(std::uint32_t suppression, std::uint32_t userTotal,
+                                          std::uint32_t allTotal) {
+    if (allTotal == 0)
+        return 0;
+    return userTotal == 0 ? suppression & ~std::uint32_t{1} : suppression;
+}
+
 } // namespace tavo::statuswindow

@@ -37,4 +37,9 @@ struct QueueCount {
 // hold are not counted, and an owner name without terminator ends at its record's end.
 QueueCount countJobs(const std::vector<std::uint8_t>& queue, std::u16string_view userName);
 
+// The pop-up suppression bits after a queue change: all of them once no job is left, the own-jobs bit (0)
+// once the user has none.
+std::uint32_t SuppressionAfterQueueChange(std::uint32_t suppression, std::uint32_t userTotal,
+                                          std::uint32_t allTotal);
+
 } // namespace tavo::statuswindow

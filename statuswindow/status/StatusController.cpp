@@ -65,6 +65,7 @@ bool StatusController::handleMessage(std::uint32_t message) {
     for (const Dispatch& entry : dispatchTable()) {
         if (entry.message == message && entry.handler) {
             (this->*entry.handler)(message);
+            view_.messageHandled();
             return true;
         }
     }
@@ -190,10 +191,7 @@ void StatusController::onQueue(std::uint32_t message) {
     previousStatusCode_ = statusCode_;
     view_.jobEndSoundCheck();
     view_.popUpEvaluation();
-    if (jobs_.allBoth.value == 0)
-        suppression = 0;
-    else if (jobs_.userBoth.value == 0)
-        suppression &= ~1u;
+    suppression = SuppressionAfterQueueChange(suppression, jobs_.userBoth.value, jobs_.allBoth.value);
 }
 
 void StatusController::onPrintingJob(std::uint32_t) {

@@ -36,6 +36,8 @@ public:
     virtual void connectionChecked(ConnectionState) {}
     // TonerRemain or DrumRemain changed: the ordering parameters are built and stored again.
     virtual void orderingInputsChanged() {}
+    // One message has been handled: the view brings what it marked out of date up to date, once.
+    virtual void messageHandled() {}
 };
 
 // Which of the two writers of the drum attention flag ran last: the drum display (ErrSupplies2, start) or

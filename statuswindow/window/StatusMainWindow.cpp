@@ -20,12 +20,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTimer>
 #include <QWindow>
 
 namespace tavo::statuswindow {
@@ -33,6 +35,9 @@ namespace {
 
 constexpr std::array<int, 10> rememberedControls{159, 213, 141, 132, 212, 135, 303, 301, 8, 302};
 constexpr int TabMinimumWidth = 120;
+// A drag moves the window many times; its position is written once it has been still this long.
+constexpr int PositionRestMs = 400;
+constexpr QRgb AdviceRed = 0xFFFF0000;
 
 std::uint32_t user(std::uint32_t offset) {
     return WmUser + offset;
@@ -72,6 +77,11 @@ StatusMainWindow::StatusMainWindow(std::unique_ptr<StatusWindowContext> context)
     connect(help, &QShortcut::activated, this, [this] { PostWindowMessage(handle_, Msg::OpenHelp, 0, 0); });
     focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
                                [this](QWidget*, QWidget* now) { rememberFocus(now); });
+    positionSaver_ = new QTimer(this);
+    positionSaver_->setObjectName(QStringLiteral("positionSaver"));
+    positionSaver_->setSingleShot(true);
+    positionSaver_->setInterval(PositionRestMs);
+    connect(positionSaver_, &QTimer::timeout, this, [this] { savePosition(); });
     buildBanner();
     buildTabHost();
 }
@@ -130,6 +140,12 @@ StatusPane* StatusMainWindow::buildPane(int paneId, PswWindowProcedure paneProce
     pane->setTemplateHeight(units.ToPixelsY(dialog.cy));
     if (paneId == 158)
         reflowButtons(pane, units);
+    // The advice line is drawn in red on the message and ordering panes.
+    if (auto* advice = pane->controls().Get<QLabel>(131)) {
+        QPalette red = advice->palette();
+        red.setColor(QPalette::WindowText, QColor::fromRgb(AdviceRed));
+        advice->setPalette(red);
+    }
     if (auto* link = pane->controls().Get<QLabel>(141)) {
         const QString caption = text(1600);
         link->setText(QStringLiteral("<a href=\"order\" style=\"color:#0000ff; font-weight:bold;\">%1</a>")
@@ -191,6 +207,9 @@ void StatusMainWindow::buildPanes() {
     picture_->resize(PictureSize);
     picture_->hide();
     buildLinks();
+    // The status text and the tray display run when the panes are made, with what they read.
+    rereadForStatusText();
+    rereadForTrays();
     refreshDisplay();
     layOut();
 }
@@ -316,9 +335,48 @@ void StatusMainWindow::setAdviceMode(int mode) {
     layOut();
 }
 
-void StatusMainWindow::refreshDisplay() {
+// The status text update re-reads the error code and its detail, and for the paper codes the paper asked for,
+// at the moment it runs: notifications come in any order, and an item whose own message came before the
+// status code that needs it would otherwise be stale.
+void StatusMainWindow::rereadForStatusText() {
+    StatusManagerClient& client = context_->status->client();
+    client.readItem(Item::ErrHWError);
+    client.readItem(Item::ErrHWErrorDetail);
+    if (UsesPaperTemplate(context_->status->statusCode()))
+        client.readItem(Item::ErrNoPaper2);
+}
+
+void StatusMainWindow::rereadForTrays() {
+    StatusManagerClient& client = context_->status->client();
+    client.readItem(Item::PrinterBinConfig);
+    client.readItem(Item::CurrentFeeder);
+    client.readItem(Item::ErrNoPaper2);
+}
+
+void StatusMainWindow::showStatusText() {
     if (!context_->status || !statusPane_)
         return;
+    rereadForStatusText();
+    displayStale_ = true;
+}
+
+void StatusMainWindow::showTrays() {
+    if (!context_->status || !statusPane_)
+        return;
+    rereadForTrays();
+    displayStale_ = true;
+}
+
+void StatusMainWindow::messageHandled() {
+    if (displayStale_)
+        refreshDisplay();
+}
+
+void StatusMainWindow::refreshDisplay() {
+    displayStale_ = false;
+    if (!context_->status || !statusPane_)
+        return;
+    ++displayRefreshes_;
     const StatusItemTable& items = context_->status->items();
     StatusItemBytes bytes;
     bytes.currentStatus = bytesOf(items, Item::CurrentStatus);
@@ -335,7 +393,8 @@ void StatusMainWindow::refreshDisplay() {
                                            ? DrumAttentionRule::RemainingLife
                                            : DrumAttentionRule::DrumDisplay;
     context_->interpretation =
-        InterpretStatus(bytes, context_->status->jobs().userBoth.value > 0, context_->texts, drumRule);
+        InterpretStatusWithCode(DecodeStatusItems(bytes, context_->status->jobs().userBoth.value > 0),
+                                context_->status->statusCode(), context_->texts, drumRule);
     applyInterpretation();
     updateShowMeHow();
 }
@@ -423,7 +482,7 @@ void StatusMainWindow::paintPicture(QPainter& painter) {
     picture.wasteToner = items.byte(Item::ErrConsumables, 0);
     const PictureConfiguration configuration =
         ComputePictureConfiguration(picture.trays, DecodeOptionList(bytesOf(items, Item::PrinterOptConfig)));
-    PaintPrinterPicture(painter, ComposePicture(context_->interpretation.statusCode, picture, configuration));
+    PaintPrinterPicture(painter, ComposePicture(context_->status->statusCode(), picture, configuration));
 }
 
 void StatusMainWindow::repaintPicture() {
@@ -551,6 +610,7 @@ void StatusMainWindow::teardown() {
 }
 
 void StatusMainWindow::savePosition() {
+    positionSaver_->stop();
     if (context_->position.isPlaced())
         statuswindow::savePosition(context_->printerName, context_->position);
 }
@@ -637,7 +697,28 @@ void StatusMainWindow::moveEvent(QMoveEvent* event) {
         return;
     context_->previousPosition = context_->position;
     context_->position = {frameGeometry().x(), frameGeometry().y()};
-    savePosition();
+    positionSaver_->start();
+}
+
+// As the dialog it was: Escape closes the window, Enter presses the default button (Close). Keys a control
+// takes for itself never get here.
+void StatusMainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        hideWindow(1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* close = qobject_cast<QPushButton*>(control(158, Cmd::Close)); close && close->isVisible())
+            close->click();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void StatusMainWindow::changeEvent(QEvent* event) {

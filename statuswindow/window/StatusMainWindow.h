@@ -26,6 +26,7 @@
 #include <optional>
 
 class QTabBar;
+class QTimer;
 
 namespace tavo::statuswindow {
 
@@ -111,12 +112,13 @@ public:
     // StatusView
     bool isWindowVisible() const override { return isVisible(); }
     void postToWindow(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
-    void showStatusText() override { refreshDisplay(); }
+    void showStatusText() override;
     void showJobLine(const QString& text) override;
-    void showToners() override { refreshDisplay(); }
-    void showDrums() override { refreshDisplay(); }
-    void showConsumables() override { refreshDisplay(); }
-    void showTrays() override { refreshDisplay(); }
+    void showToners() override { displayStale_ = true; }
+    void showDrums() override { displayStale_ = true; }
+    void showConsumables() override { displayStale_ = true; }
+    void showTrays() override;
+    void messageHandled() override;
     void repaintPicture() override;
     void closeByUser() override { hideWindow(1); }
     void printerRenamed(const QString& oldName, const QString& newName) override;
@@ -126,6 +128,8 @@ public:
     void popUpEvaluation() override;
     void connectionChecked(ConnectionState state) override;
     void orderingInputsChanged() override;
+    // How often the display was interpreted and filled; one notification fills it at most once.
+    int displayRefreshes() const { return displayRefreshes_; }
 
     // The toner alert check in the given mode: the memory, the advice mode and the alert.
     void runTonerAlertCheck(TonerAlertMode mode);
@@ -143,11 +147,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void command(int id);
     void viewPrintQueue();
     void savePosition();
+    void rereadForStatusText();
+    void rereadForTrays();
     void rememberFocus(QWidget* now);
     void restoreFocus();
     void buildBanner();
@@ -187,6 +194,9 @@ private:
     void* tonerAlertHandle_ = nullptr;
     std::unique_ptr<HelpWarnings> helpWarnings_;
     bool tornDown_ = false;
+    bool displayStale_ = false; // a display update is due once the message in hand is done
+    int displayRefreshes_ = 0;
+    QTimer* positionSaver_ = nullptr; // writes the position once a move has come to rest
     int contentWidth_ = 0; // the panes' common width when the button bar needs more than the template
     QMetaObject::Connection focusConnection_;
 };

@@ -26,6 +26,22 @@ qint64 distanceSquared(const QRect& a, const QRect& b) {
     return dx * dx + dy * dy;
 }
 
+// Every value and subkey of a key, whatever its type, written under another key.
+bool copyKey(Registry& registry, const QString& from, const QString& to) {
+    bool all = true;
+    for (const QString& name : registry.ValueNames(from)) {
+        if (const auto dword = registry.ReadDword(from, name); dword.ok())
+            all = registry.WriteDword(to, name, dword.value) && all;
+        else if (const auto text = registry.ReadString(from, name); text.ok())
+            all = registry.WriteString(to, name, text.value) && all;
+        else if (const auto binary = registry.ReadBinary(from, name); binary.ok())
+            all = registry.WriteBinary(to, name, binary.value) && all;
+    }
+    for (const QString& subKey : registry.SubKeys(from))
+        all = copyKey(registry, from + u'\\' + subKey, to + u'\\' + subKey) && all;
+    return all;
+}
+
 } // namespace
 
 QString printerUserKey(const QString& printerName) {
@@ -56,8 +72,11 @@ bool savePosition(const QString& printerName, SavedPosition position) {
 
 void movePrinterSettings(const QString& oldName, const QString& newName, SavedPosition position) {
     Registry registry(RegistryHive::CurrentUser);
-    if (registry.DeleteKey(printerPswKey(oldName)))
-        registry.DeleteKey(printerUserKey(oldName));
+    const QString from = printerUserKey(oldName);
+    const QString to = printerUserKey(newName);
+    // Keys are matched ignoring case: a rename that only changes case keeps the key where it is.
+    if (from.compare(to, Qt::CaseInsensitive) != 0 && copyKey(registry, from, to))
+        registry.DeleteKey(from);
     savePosition(newName, position);
 }
 

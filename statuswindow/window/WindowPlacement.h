@@ -21,8 +21,8 @@ QString printerPswKey(const QString& printerName);
 // PSWPosX and PSWPosY of the printer's PSW key; both must be readable, else (-1, -1).
 SavedPosition loadPosition(const QString& printerName);
 bool savePosition(const QString& printerName, SavedPosition position);
-// A printer was renamed: the old name's PSW key (and, if that worked, its user key) goes, the position is
-// written under the new name.
+// A printer was renamed: everything its user key holds (the position, the toner alert's memory) moves to the
+// new name's key, and the current position is written there.
 void movePrinterSettings(const QString& oldName, const QString& newName, SavedPosition position);
 
 // One monitor: its whole area and the part windows may use.

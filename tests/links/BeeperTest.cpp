@@ -2,6 +2,7 @@
 #include "statuswindow/links/Beeper.h"
 
 #include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -66,6 +67,34 @@ TEST(Beeper, ANewSeriesEndsTheOldOne) {
     ASSERT_TRUE(counter.WaitFor(2)) << "the job-end beep within 30 s";
     beeper.Stop();
     EXPECT_EQ(counter.Count(), 2);
+}
+
+// The window plays and stops series on its user-interface thread: neither may wait for a sound that is slow
+// to play.
+TEST(Beeper, PlayAndStopNeverWaitForABeepInProgress) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    BeepCounter counter;
+    const Beeper::Beep sink = counter.Sink();
+    Beeper beeper(
+        [&] {
+            sink();
+            released.wait();
+        },
+        1ms);
+    beeper.Play(3);
+    ASSERT_TRUE(counter.WaitFor(1)) << "the first beep within 30 s";
+    auto calls = std::async(std::launch::async, [&] {
+        beeper.Play(2);
+        beeper.Stop();
+        beeper.Play(1);
+    });
+    const bool returned = calls.wait_for(30s) == std::future_status::ready;
+    release.set_value();
+    calls.wait();
+    EXPECT_TRUE(returned) << "Play and Stop waited for the beep being played";
+    EXPECT_EQ(beeper.BeepsRequested(), 6) << "counted when handed over, not when played";
+    EXPECT_TRUE(counter.WaitFor(2)) << "the last series plays";
 }
 
 } // namespace

@@ -90,6 +90,8 @@ TEST(PopUpRules, HiddenWindow) {
          A::PopUpMinimised},
         {"others, keep open, spooler error polled", 0, 2 | K, 0, N, 0, N, 0, N, 1, N, N, Y, N, 0, N,
          A::PopUp},
+        {"others, keep open, spooler job while fine", 0, 2 | K, 0, N, 0, N, 0, N, 1, N, Y, Y, Y, 0, N,
+         A::Nothing},
         {"others while jobs: a new one, minimised", 0, 2, 0, N, 0, N, 1, Y, 0, N, N, N, N, 0, N,
          A::PopUpMinimised},
         {"idle error, polled", 0, 4, 0, N, 0, N, 0, N, 0, N, N, Y, N, 0, N, A::PopUp},
@@ -147,16 +149,12 @@ TEST(PopUpRules, SuppressionLastsUntilTheUsersJobsAreGone) {
     facts.suppression = SuppressionAfterUserClose;
     facts.userPrinter = {1, false};
 
-    facts.suppression = SuppressionAfterQueueChange(facts.suppression, 2, 2);
     facts.userPrinter = {2, true};
     EXPECT_EQ(EvaluatePopUp(settings, facts), A::TonerCheck) << "a further job while one is left";
 
-    facts.suppression = SuppressionAfterQueueChange(facts.suppression, 0, 1);
-    EXPECT_EQ(facts.suppression, 2u) << "only the own-jobs bit clears while others still print";
+    facts.suppression = 2; // the user's jobs were all gone while others still printed
     facts.userPrinter = {1, true};
     EXPECT_EQ(EvaluatePopUp(settings, facts), A::PopUp);
-    EXPECT_EQ(SuppressionAfterQueueChange(3, 0, 0), 0u);
-    EXPECT_EQ(SuppressionAfterQueueChange(3, 1, 1), 3u);
 }
 
 TEST(PopUpRules, RereadOfTheSettings) {

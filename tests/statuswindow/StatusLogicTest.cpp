@@ -5,10 +5,12 @@
 #include "statuswindow/status/JobCounts.h"
 #include "statuswindow/status/StatusManagerClient.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -83,6 +85,17 @@ TEST(JobCounting, TotalsFollowTheQueuesAndKeepThePreviousValues) {
     EXPECT_EQ(counts.allBoth.value, 2u);
 }
 
+// The pop-up suppression after a queue change, as the controller applies it.
+TEST(JobCounting, SuppressionAfterAQueueChange) {
+    struct Case {
+        std::uint32_t suppression, user, all, expected;
+    };
+    for (const Case c : {Case{3, 2, 2, 3}, Case{3, 0, 1, 2}, Case{3, 0, 0, 0}, Case{1, 1, 1, 1},
+                         Case{2, 0, 0, 0}, Case{0, 0, 3, 0}})
+        EXPECT_EQ(SuppressionAfterQueueChange(c.suppression, c.user, c.all), c.expected)
+            << c.suppression << " " << c.user << " " << c.all;
+}
+
 TEST(ConnectionStateRule, AvailabilityAndPortKind) {
     struct Case {
         std::uint32_t ext, word4, dual;
@@ -105,7 +118,7 @@ TEST(ConnectionStateRule, AvailabilityAndPortKind) {
             << c.ext << " " << c.word4 << " " << c.dual;
 }
 
-TEST(StatusItems, TableHasEveryItemWithItsMessageAndBothRefreshMasksNameTheSameFive) {
+TEST(StatusItemTableLayout, TableHasEveryItemWithItsMessageAndBothRefreshMasksNameTheSameFive) {
     StatusItemTable table;
     EXPECT_EQ(table.refreshNames(1), u"PrinterExtStatus;CurrentStatus;ServiceTag;DisplayLang;SpoolerStatus");
     EXPECT_EQ(table.refreshNames(2), table.refreshNames(1));
@@ -269,6 +282,53 @@ TEST_F(ClientTest, WindowsOfOneThreadEachRefreshWhileOtherThreadsWait) {
     EXPECT_TRUE(lockedElsewhere()); // the second window still holds it
     second->completeRefresh();
     EXPECT_FALSE(lockedElsewhere());
+}
+
+// The lock file's name is known to everyone: what someone else put there must not be followed or used.
+TEST(PollingMutexFile, OnlyAPrivatePlainFileOfThisUserIsUsed) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("target"));
+    const QString planted = folder.filePath(QStringLiteral("planted.lock"));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(planted).constData()), 0);
+    PollingMutex throughLink;
+    EXPECT_FALSE(throughLink.create(planted)) << "a link is never followed";
+    EXPECT_FALSE(QFile::exists(target)) << "nothing was made where the link points";
+
+    QFile other(target);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    const QString secondName = folder.filePath(QStringLiteral("second.lock"));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(secondName).constData()), 0);
+    PollingMutex withTwoNames;
+    EXPECT_FALSE(withTwoNames.create(secondName)) << "a file with another name is someone else's";
+
+    const QString open = folder.filePath(QStringLiteral("open.lock"));
+    QFile wide(open);
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    wide.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0666), 0);
+    PollingMutex own;
+    ASSERT_TRUE(own.create(open));
+    EXPECT_TRUE(own.tryLock());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(open).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the lock file is the user's alone";
+
+    PollingMutex nowhere;
+    EXPECT_FALSE(nowhere.create(QString())) << "no runtime folder, no lock: never a guessable name in /tmp";
+}
+
+TEST(PollingMutexFile, TheDefaultLivesInTheRuntimeFolder) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner));
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString path = PollingMutex::defaultPath();
+    qputenv("XDG_RUNTIME_DIR", saved);
+    EXPECT_TRUE(path.startsWith(runtime.path() + u'/')) << path.toStdString();
 }
 
 } // namespace

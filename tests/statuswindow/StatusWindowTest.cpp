@@ -3,12 +3,14 @@
 #include "FakeManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/spooler/FileSpooler.h"
+#include "platform/ui/ControlMap.h"
 #include "statuswindow/api/WKP8RSZ.h"
 #include "statuswindow/interpret/ConsumableDisplays.h"
 #include "statuswindow/interpret/TextSource.h"
 #include "statuswindow/links/dialogs/HelpWarningDialog.h"
 #include "statuswindow/links/dialogs/TonerAlertDialog.h"
 #include "statuswindow/res/art/StatusWindowArtwork.h"
+#include "statuswindow/window/LinkPaths.h"
 #include "statuswindow/window/StatusMainWindow.h"
 #include "statuswindow/window/StatusWindowSettings.h"
 #include "support/PrinterSim.h"
@@ -23,13 +25,19 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <thread>
 
 using namespace tavo::statuswindow;
 
@@ -77,6 +85,11 @@ protected:
         setWords({0, 0, 1, 0, 0, 0});
         fake.values[u"TonerRemain"] = {80, 80, 80, 80};
         beforeWindow();
+        makeWindow();
+    }
+    // A new window on the fake's items as they are now (the one before goes).
+    void makeWindow() {
+        window.reset();
         auto context = std::make_unique<StatusWindowContext>();
         context->printerName = QStringLiteral("\\\\server\\Office P7315ex");
         context->driverName = driverName;
@@ -190,6 +203,283 @@ TEST_F(WindowTest, AnErrorStatusShowsTheRemedyAndThePicture) {
     EXPECT_FALSE(status->text().isEmpty());
 }
 
+// A job's name comes from the printer: markup in it is shown as it is, never read (an image would make the
+// label load a file while it paints, a styled span would spoof the status).
+TEST_F(WindowTest, OutsideTextIsShownLiterallyNeverAsMarkup) {
+    window->show();
+    auto* jobLine = qobject_cast<QLabel*>(window->control(153, 202));
+    ASSERT_NE(jobLine, nullptr);
+    for (const QString& job : {QStringLiteral("<img src=\"/dev/zero\">"),
+                               QStringLiteral("<span style=\"color:#ff0000\">Paper Jam</span>")}) {
+        setText(u"PrintingJobInfo", job);
+        post(5);
+        EXPECT_EQ(jobLine->text(), job);
+        ASSERT_EQ(jobLine->textFormat(), Qt::PlainText) << job.toStdString();
+    }
+    for (StatusPane* pane : window->findChildren<StatusPane*>()) {
+        for (const int id : pane->controls().Ids()) {
+            if (const auto* label = qobject_cast<QLabel*>(pane->controls().Find(id)); label && id != 141) {
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << pane->paneId() << " " << id;
+            }
+        }
+    }
+    EXPECT_FALSE(window->grab().isNull()) << "painted without reading any file";
+}
+
+// Relative registry paths would be found from wherever the host happens to run: as good as not installed.
+TEST_F(WindowTest, RelativeHelpAndOrderingPathsCountAsNotInstalled) {
+    tavo::platform::Registry machine(tavo::platform::RegistryHive::LocalMachine);
+    const QString driverKey = DriverKey("Tavo P7315ex");
+    machine.WriteString(driverKey, QStringLiteral("HELPPATH"), QStringLiteral("help"));
+    machine.WriteString(driverKey, QStringLiteral("PrinterModel"), QStringLiteral("P7315ex"));
+    machine.WriteString(QStringLiteral("SOFTWARE\\Tavo\\Reorder"), QStringLiteral("EXE"),
+                        QStringLiteral("order"));
+    machine.WriteString(QStringLiteral("SOFTWARE\\Tavo\\Reorder"), QStringLiteral("CommonDir"),
+                        folder.path());
+    LinkPaths paths = ReadLinkPaths(machine, "Tavo P7315ex");
+    EXPECT_TRUE(paths.helpFolder.isEmpty());
+    EXPECT_FALSE(paths.reorder.has_value());
+    machine.WriteString(driverKey, QStringLiteral("HELPPATH"), folder.path());
+    paths = ReadLinkPaths(machine, "Tavo P7315ex");
+    EXPECT_EQ(paths.helpFolder, folder.path());
+}
+
+// A rename keeps what the printer's key holds: colours already announced and "do not remind me" stay known.
+TEST_F(WindowTest, ARenameMovesEverythingThePrintersKeyHolds) {
+    tavo::platform::Registry user(tavo::platform::RegistryHive::CurrentUser);
+    const QString oldKey = printerPswKey(window->context().printerName);
+    ASSERT_TRUE(user.WriteDword(oldKey, QStringLiteral("CraRemainToner"), 0x00FF0F00));
+    ASSERT_TRUE(
+        user.WriteString(oldKey + QStringLiteral("\\Extra"), QStringLiteral("Note"), QStringLiteral("kept")));
+    window->context().position = {40, 50};
+    for (const QString& newName :
+         {QStringLiteral("\\\\server\\Office 2"), QStringLiteral("\\\\SERVER\\OFFICE 2")}) {
+        const QString from = printerPswKey(window->context().printerName);
+        setText(u"PrinterName", newName);
+        post(10);
+        ASSERT_EQ(window->context().printerName, newName);
+        const QString newKey = printerPswKey(newName);
+        EXPECT_EQ(user.ReadDword(newKey, QStringLiteral("CraRemainToner")).value, 0x00FF0F00u)
+            << newName.toStdString();
+        EXPECT_EQ(user.ReadString(newKey + QStringLiteral("\\Extra"), QStringLiteral("Note")).value, "kept");
+        EXPECT_EQ(user.ReadDword(newKey, QStringLiteral("PSWPosX")).value, 40u);
+        if (from.compare(newKey, Qt::CaseInsensitive) != 0) {
+            EXPECT_FALSE(user.KeyExists(from)) << "the old name's key is gone";
+        }
+    }
+}
+
+// As the dialog it was: Escape closes, Enter presses the default button (Close) from wherever the focus is.
+TEST_F(WindowTest, EscapeClosesAndEnterPressesClose) {
+    const auto handle = static_cast<PswWindow>(window->handle());
+    for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        ASSERT_EQ(DisplayStatusWindow(handle, PSW_SHOW_BY_USER), 0);
+        QApplication::setActiveWindow(window.get());
+        window->control(158, 301)->setFocus(); // Refresh: Enter is not its own
+        QApplication::processEvents();
+        ASSERT_TRUE(window->isVisible());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(window->control(158, 301), &press);
+        QApplication::processEvents();
+        EXPECT_FALSE(window->isVisible()) << key;
+    }
+    EXPECT_TRUE(fake.refreshRequests.empty()) << "Enter pressed Close, not the focused Refresh";
+}
+
+// The advice line is drawn in red on both panes that carry it; other texts stay black.
+TEST_F(WindowTest, TheAdviceLineIsRed) {
+    for (const int pane : {154, 155}) {
+        const QWidget* advice = window->control(pane, 131);
+        ASSERT_NE(advice, nullptr) << pane;
+        EXPECT_EQ(advice->palette().color(QPalette::WindowText), QColor(Qt::red)) << pane;
+    }
+    EXPECT_NE(window->control(153, 201)->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+// Widgets belong to the thread that made them: the exported calls refuse any other, as initialisation does.
+TEST_F(WindowTest, ExportedCallsFromAnotherThreadAreRefused) {
+    const auto handle = static_cast<PswWindow>(window->handle());
+    int display = -1;
+    int close = -1;
+    int destroy = -1;
+    std::thread other([&] {
+        display = DisplayStatusWindow(handle, PSW_SHOW_BY_USER);
+        close = CloseStatusWindow(handle, 1);
+        destroy = DestroyStatusWindow(handle);
+    });
+    other.join();
+    EXPECT_EQ(display, PSW_FAILED);
+    EXPECT_EQ(close, PSW_FAILED);
+    EXPECT_EQ(destroy, PSW_FAILED);
+    EXPECT_EQ(StatusMainWindow::of(handle), window.get()) << "the window is still there";
+    EXPECT_FALSE(window->isVisible());
+}
+
+// One notification fills the display at most once, however many of its parts the message touches.
+TEST_F(WindowTest, OneNotificationRefreshesTheDisplayAtMostOnce) {
+    setWords({0, 0, 0x4000, 0, 0, 0}); // code 16: the consumables' changes also update the status text
+    post(11);
+    for (const std::uint32_t message : {11u, 14u, 19u, 20u, 22u, 23u, 26u, 27u, 40u, 41u, 42u, 7u, 1000u}) {
+        fake.values[u"ErrSupplies"] = {static_cast<std::uint8_t>(message % 4), 0, 0, 0};
+        const int before = window->displayRefreshes();
+        post(message);
+        EXPECT_LE(window->displayRefreshes() - before, 1) << "WM_USER+" << message;
+    }
+    const int before = window->displayRefreshes();
+    post(19); // ErrSupplies under code 16: toner display and status text
+    EXPECT_EQ(window->displayRefreshes() - before, 1);
+}
+
+// A drag moves the window many times; its position is written once, when the moves have stopped.
+TEST_F(WindowTest, MovingWritesThePositionOnceItHasStopped) {
+    auto* saver = window->findChild<QTimer*>(QStringLiteral("positionSaver"));
+    ASSERT_NE(saver, nullptr);
+    saver->setInterval(3600 * 1000); // only the test ends the rest
+    window->show();
+    QApplication::processEvents();
+    const QString key = printerPswKey(window->context().printerName);
+    const tavo::platform::Registry user(tavo::platform::RegistryHive::CurrentUser);
+    for (int step = 0; step < 5; ++step) {
+        window->move(100 + 10 * step, 120);
+        QApplication::processEvents();
+    }
+    EXPECT_NE(user.ReadDword(key, QStringLiteral("PSWPosX")).value, 140u) << "nothing written while moving";
+    EXPECT_TRUE(saver->isActive());
+    saver->setInterval(0);
+    saver->start();
+    EXPECT_TRUE(waitFor([&] { return user.ReadDword(key, QStringLiteral("PSWPosX")).value == 140u; }, 5000));
+}
+
+// What a window shows, to hold one way of reaching a state against another.
+struct Shown {
+    QString status, remedy, advice, trays;
+    bool remedyShown = false;
+    int adviceMode = 0;
+    QImage picture;
+    bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+    return out << "status '" << s.status.toStdString() << "' remedy '" << s.remedy.toStdString()
+               << "' advice '" << s.advice.toStdString() << "' trays '" << s.trays.toStdString() << "' mode "
+               << s.adviceMode;
+}
+
+class DeliveryOrderTest : public WindowTest {
+protected:
+    QString text(int pane, int control) const {
+        return tavo::ui::ControlTextOf(window->control(pane, control));
+    }
+    Shown shown() const {
+        Shown s;
+        s.status = text(153, 201);
+        s.remedy = text(156, 211);
+        s.remedyShown = window->control(156, 211)->isVisibleTo(window.get());
+        s.advice = text(154, 131);
+        s.trays = text(157, 421) + u'|' + text(157, 422) + u'|' + text(157, 420);
+        s.adviceMode = window->adviceMode();
+        s.picture = window->picture()->grab().toImage();
+        return s;
+    }
+    struct Case {
+        const char* name;
+        std::map<std::u16string, std::vector<std::uint8_t>> values;
+        std::vector<std::uint32_t> messages; // the items' change messages
+        bool popsUp;                         // with the user's job in the queue
+        std::function<void(const Shown&)> expect;
+    };
+    // The user opens the window to look.
+    Shown opened() {
+        EXPECT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
+        return shown();
+    }
+    void run(const Case& c) {
+        SCOPED_TRACE(c.name);
+        fake.values[u"PrinterQueue"] = tavo::test::queueBytes({u"anna"}); // a job: an error pops up
+        const auto base = fake.values;
+        for (const auto& [item, value] : c.values)
+            fake.values[item] = value;
+        makeWindow();
+        const Shown reference = opened();
+        c.expect(reference);
+        std::vector<std::uint32_t> order = c.messages;
+        std::sort(order.begin(), order.end());
+        do {
+            std::string named;
+            for (const std::uint32_t m : order)
+                named += "+" + std::to_string(m) + " ";
+            SCOPED_TRACE(named);
+            fake.values = base;
+            makeWindow();
+            for (const auto& [item, value] : c.values)
+                fake.values[item] = value;
+            for (const std::uint32_t m : order)
+                post(m);
+            EXPECT_EQ(window->isVisible(), c.popsUp);
+            const Shown after = opened();
+            c.expect(after);
+            EXPECT_EQ(after, reference) << "delivered: " << after << "\nopened:    " << reference;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    static std::vector<std::uint8_t> words(std::array<std::uint32_t, 6> w) {
+        std::vector<std::uint8_t> bytes;
+        for (const std::uint32_t word : w) {
+            const auto b = tavo::test::dwordBytes(word);
+            bytes.insert(bytes.end(), b.begin(), b.end());
+        }
+        return bytes;
+    }
+};
+
+TEST_F(DeliveryOrderTest, TheWasteTonerBoxSoonIsNoErrorInAnyOrder) {
+    run({"code 17 with 091-400",
+         {{u"CurrentStatus", words({0, 0x200000, 0, 0, 0, 0})},
+          {u"ErrHWError", tavo::test::dwordBytes(91u << 16 | 400u)},
+          {u"ErrConsumables", {3, 0, 0, 0}}},
+         {11, 26, 42},
+         false,
+         [](const Shown& s) {
+             EXPECT_TRUE(
+                 s.status.startsWith(QStringLiteral("It is time to replace the Waste Toner Box soon.")))
+                 << s;
+             EXPECT_NE(s.adviceMode, 3) << "not an error";
+             EXPECT_NE(s.adviceMode, 6) << "not an error";
+         }});
+}
+
+TEST_F(DeliveryOrderTest, OutOfPaperNamesThePaperInAnyOrder) {
+    run({"code 18 in tray 1, A4 plain",
+         {{u"CurrentStatus", words({0, 0, 0x4000000, 0, 0, 0})},
+          {u"ErrHWError", tavo::test::dwordBytes(24u << 16 | 965u)},
+          {u"ErrNoPaper2", {1, 0, 9, 0, 0, 0, 0, 0}}},
+         {11, 23, 26},
+         true,
+         [](const Shown& s) {
+             EXPECT_TRUE(s.remedy.contains(QStringLiteral("A4 (210x297mm)"))) << s;
+             EXPECT_TRUE(s.remedy.contains(QStringLiteral("Plain"))) << s;
+             EXPECT_TRUE(s.remedyShown);
+         }});
+}
+
+TEST_F(DeliveryOrderTest, AMissingTrayIsDrawnFromTheFeederInAnyOrder) {
+    std::vector<std::uint8_t> bins{2, 0, 0, 0};
+    for (const std::uint16_t tray : {1, 2}) {
+        const std::uint8_t level = tray == 2 ? 0xFD : 80;
+        bins.insert(bins.end(), {static_cast<std::uint8_t>(tray), 0, 0, 0, 0, 0, level, 0, 0, 0, 0, 0});
+    }
+    run({"code 26, tray 2 not set",
+         {{u"CurrentStatus", words({0, 0, 0x40000000, 0, 0, 0})},
+          {u"ErrHWError", tavo::test::dwordBytes(24u << 16 | 947u)},
+          {u"CurrentFeeder", tavo::test::dwordBytes(2)},
+          {u"PrinterBinConfig", bins}},
+         {7, 11, 22, 26},
+         true,
+         [](const Shown& s) {
+             EXPECT_EQ(s.status, QStringLiteral("Tray 2 is not set.\n024-947")) << s;
+             EXPECT_TRUE(s.trays.contains(QStringLiteral("Tray Open"))) << s;
+         }});
+}
+
 TEST_F(WindowTest, ViewPrintQueueOpensTheQueuePageWithAnArgumentList) {
     window->procedure(0x0111, 303, 0);
     ASSERT_EQ(launched.size(), 2);
@@ -205,6 +495,8 @@ TEST_F(WindowTest, ThePositionIsSavedUnderThePrinterKeyWithCommasForBackslashes)
     QApplication::processEvents();
     const tavo::platform::Registry user(tavo::platform::RegistryHive::CurrentUser);
     const QString key = QStringLiteral("Software\\Tavo\\Status Monitor\\,,server,Office P7315ex\\PSW");
+    ASSERT_TRUE(waitFor([&] { return user.ReadDword(key, QStringLiteral("PSWPosX")).ok(); }, 5000))
+        << "written once the window has come to rest";
     const auto x = user.ReadDword(key, QStringLiteral("PSWPosX"));
     const auto y = user.ReadDword(key, QStringLiteral("PSWPosY"));
     ASSERT_TRUE(x.ok() && y.ok());
@@ -471,7 +763,9 @@ TEST_F(TonerAlertTest, AnEmptyCartridgeShowsTheRedMarkAndThenTheOrderingPane) {
     EXPECT_EQ(window->adviceMode(), 2);
     EXPECT_LE(window->frameGeometry().bottom(), work.bottom())
         << "kept inside the work area when the taller pane grows it";
-    EXPECT_EQ(loadPosition(window->context().printerName).y, window->frameGeometry().y());
+    EXPECT_TRUE(waitFor(
+        [&] { return loadPosition(window->context().printerName).y == window->frameGeometry().y(); }, 5000))
+        << "the new place is written once the window is at rest";
     EXPECT_TRUE(shown(155));
     EXPECT_FALSE(alert().isVisible());
 }
