@@ -168,9 +168,10 @@ void SystemSettingsPage::Edited(const QString& name) {
 void SystemSettingsPage::PickerEdited(bool date) {
     if (UpdatingControls())
         return;
-    for (QStringView part : date ? std::initializer_list<QStringView>{u"YEAR", u"MON", u"MDAY"}
-                                 : std::initializer_list<QStringView>{u"HOUR", u"MIN"})
-        Binding().Touch(part.toString());
+    // A named list: the array behind a braced list chosen in a conditional dies before the loop runs.
+    const QStringList parts = date ? QStringList{"YEAR", "MON", "MDAY"} : QStringList{"HOUR", "MIN"};
+    for (const QString& part : parts)
+        Binding().Touch(part);
     EnableApplyButtons(true);
     ApplyPickerFormats();
 }
