@@ -84,7 +84,8 @@ void SetControlText(QWidget* control, const QString& text) {
         link->SetText(text);
     else if (auto* drawn = qobject_cast<OwnerDrawWidget*>(control))
         drawn->SetCaption(text);
-    control->setAccessibleName(WithoutMnemonic(text));
+    // Texts that end in a blank for the layout's sake are read without it.
+    control->setAccessibleName(WithoutMnemonic(text).trimmed());
 }
 
 QString WithoutMnemonic(const QString& text) {

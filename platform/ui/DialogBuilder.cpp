@@ -259,17 +259,19 @@ ControlMap DialogBuilder::Build(const DialogTemplate& dialog, QWidget* parent,
         if (!text.isEmpty())
             SetControlText(widget, text);
         else if (!previousStaticText.isEmpty() && !IsPassive(control.kind))
-            widget->setAccessibleName(WithoutMnemonic(previousStaticText));
+            widget->setAccessibleName(WithoutMnemonic(previousStaticText).trimmed());
         previousStaticText = control.kind == ControlKind::Static ? text : QString();
 
+        // Exclusive by group number, not by parent: a button group does that. Auto-exclusivity stays on, so
+        // screen readers hear radio buttons (Qt reports a radio without it as a check box); inside a group
+        // it follows the group, and a radio of no group gets a non-exclusive group of its own.
         if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-            radio->setAutoExclusive(false);
-            if (control.group != 0) {
-                QButtonGroup*& group = radioGroups[control.group];
-                if (group == nullptr)
-                    group = new QButtonGroup(parent);
-                group->addButton(radio, control.id);
+            QButtonGroup*& group = radioGroups[control.group != 0 ? control.group : -control.id];
+            if (group == nullptr) {
+                group = new QButtonGroup(parent);
+                group->setExclusive(control.group != 0);
             }
+            group->addButton(radio, control.id);
         }
         widget->setGeometry(PlacedRect(control, widget, units));
     }

@@ -3,6 +3,7 @@
 
 #include "statuswindow/links/dialogs/HelpWarningDialog.h"
 #include "statuswindow/res/StatusWindowStrings.h"
+#include "support/AccessibleRoles.h"
 #include "support/TextsFit.h"
 
 #include <QApplication>
@@ -165,6 +166,11 @@ TEST_F(TonerAlert, TextsFitInEveryLanguage) {
 }
 
 TEST_F(TonerAlert, EveryControlIsNamedAndTheActiveOnesTakeTheKeyboard) {
+    dialog.show();
+    EXPECT_TRUE(test::RolesAndNamesRight(dialog));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&dialog)->text(QAccessible::Name),
+              QStringLiteral("Office P7315ex"))
+        << "the dialog is called what its title says";
     for (int id : dialog.Controls().Ids())
         EXPECT_FALSE(dialog.Controls().Find(id)->accessibleName().isEmpty()) << id;
     for (int id : {141, 132, 145, 352, 8})

@@ -2,6 +2,7 @@
 // instance probe, keyboard relay and size.
 #include "MainWindowTestSupport.h"
 #include "platform/strings/StringTables.h"
+#include "support/AccessibleRoles.h"
 #include "support/TextsFit.h"
 #include "toolbox/app/WindowMessage.h"
 #include "toolbox/ui/main/MainWindowSize.h"
@@ -226,11 +227,11 @@ TEST_F(MainWindowTest, WindowWidthIsFixedAndHeightFollowsTheScreen) {
     Show(*window);
     const QScreen* screen = window->screen();
     ASSERT_NE(screen, nullptr);
-    const MainWindowSize rules =
-        MainWindowSizeFor(qRound(screen->logicalDotsPerInchX()), screen->availableGeometry().height());
-    EXPECT_EQ(window->frameGeometry().width(), rules.width);
+    // The offscreen screen: 96 dpi, where the window is 770 wide and at most 600 high.
+    ASSERT_EQ(qRound(screen->logicalDotsPerInchX()), 96);
+    EXPECT_EQ(window->frameGeometry().width(), 770);
     EXPECT_EQ(window->minimumWidth(), window->maximumWidth());
-    EXPECT_EQ(window->frameGeometry().height(), rules.initialHeight);
+    EXPECT_EQ(window->frameGeometry().height(), std::min(600, screen->availableGeometry().height()));
     // The pane fills the tab area and the page sits right of the list, above the status line.
     NavigationPane* pane = window->Pane();
     EXPECT_GT(pane->width(), window->width() - 10);
@@ -253,6 +254,7 @@ TEST_F(MainWindowTest, TextsFitOnEveryTabInEveryLanguage) {
             window->Tabs()->setCurrentIndex(tab);
             QApplication::processEvents();
             EXPECT_TRUE(test::TextsFit(*window)) << language.fileStem << " tab " << tab;
+            EXPECT_TRUE(test::RolesAndNamesRight(*window)) << language.fileStem << " tab " << tab;
             for (int row = 0; row < window->Tabs()->count(); ++row) {
                 EXPECT_FALSE(window->Tabs()->tabRect(row).isEmpty());
                 EXPECT_LE(window->Tabs()->tabRect(row).right(), window->width()) << language.fileStem;

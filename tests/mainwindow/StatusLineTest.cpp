@@ -53,8 +53,12 @@ TEST_F(StatusRefresherTest, PeriodIsThreeSecondsDuringAnExchangeAndThirtyOtherwi
     ASSERT_TRUE(ProcessUntil([&] { return probe->calls.load() >= 1; })) << "no first refresh";
 
     // What a page posts around its exchange.
+    const int idleInterval = status->IntervalMs();
     PostPageMessage(pane, PageMessage::StatusTimer, StatusTimerId, StatusPeriodDuringExchangeMs);
     ASSERT_TRUE(ProcessUntil([&] { return status->PeriodMs() == 3000; }));
+    // The timer itself runs ten times as often: the idle timer alone would also refresh three times.
+    EXPECT_EQ(status->IntervalMs(), Timing::scaled(std::chrono::milliseconds(3000)).count());
+    EXPECT_LT(status->IntervalMs(), idleInterval);
     // On the scaled clock (3 s -> 30 ms) the line keeps refreshing while the exchange runs.
     const int before = status->RefreshesStarted();
     ASSERT_TRUE(ProcessUntil([&] { return status->RefreshesStarted() >= before + 3; }))
@@ -62,6 +66,20 @@ TEST_F(StatusRefresherTest, PeriodIsThreeSecondsDuringAnExchangeAndThirtyOtherwi
     PostPageMessage(pane, PageMessage::StatusRefresh);
     PostPageMessage(pane, PageMessage::StatusTimer, StatusTimerId, StatusPeriodIdleMs);
     ASSERT_TRUE(ProcessUntil([&] { return status->PeriodMs() == 30000; }));
+    EXPECT_EQ(status->IntervalMs(), idleInterval);
+}
+
+// A network printer that is off answers only after its time-outs: until then the line claims nothing.
+TEST_F(StatusRefresherTest, TheLineSaysUnknownUntilTheFirstAnswer) {
+    probe->hold = true;
+    probe->textId = StatusText::Ready;
+    auto window = MakeWindow(2, 1033, false);
+    Show(*window);
+    NavigationPane* pane = window->Pane();
+    ASSERT_TRUE(ProcessUntil([&] { return probe->calls.load() >= 1; })) << "no first refresh";
+    EXPECT_EQ(pane->StatusLineText(), pane->Text(StatusText::Unknown));
+    probe->hold = false;
+    EXPECT_TRUE(ProcessUntil([&] { return pane->StatusLineText() == pane->Text(StatusText::Ready); }));
 }
 
 TEST_F(StatusRefresherTest, PaneShowsTheProbedTextAndUnknownForCodesOutsideTheTable) {
@@ -75,7 +93,9 @@ TEST_F(StatusRefresherTest, PaneShowsTheProbedTextAndUnknownForCodesOutsideTheTa
     PostPageMessage(pane, PageMessage::StatusRefresh);
     ASSERT_TRUE(ProcessUntil([&] { return pane->StatusLineText() == pane->Text(7765); }))
         << pane->StatusLineText().toStdString();
-    // An empty page selected refreshes the line at once.
+    // An empty page selected refreshes the line at once, not at the timer's next turn.
+    ASSERT_TRUE(ProcessUntil([&] { return !pane->Status()->Running(); }));
+    const_cast<StatusRefresher*>(pane->Status())->SetPeriod(2'000'000'000);
     const int calls = probe->calls.load();
     window->Tabs()->setCurrentIndex(2);
     ASSERT_TRUE(ProcessUntil([&] { return probe->calls.load() > calls; }));

@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "MDL:", false, ""},
                     FieldCase{"LastMatchWins", "MDL:first;MDL:second;", "MDL:", false, "second"},
                     FieldCase{"NameMustStartTheSegment", "XMDL:nope;", "MDL:", false, ""},
+                    FieldCase{"NameIsMatchedWithItsCase", "mdl:lower;Mdl:mixed;", "MDL:", false, ""},
                     FieldCase{"NoSemicolonAtAll", "MDL:P7315ex Color Laser", "MDL:", false, ""},
                     FieldCase{"EmptyValue", "MDL:;", "MDL:", false, ""},
                     FieldCase{"EmptyDeviceId", "", "MDL:", false, ""},
@@ -47,14 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"MissingDecodedFieldIsEmpty", "MDL:x;", "STS:", true, ""}),
     [](const testing::TestParamInfo<FieldCase>& param) { return std::string(param.param.name); });
 
-// A 50-byte status whose code is 0x116 and whose tray paper word is 0x42 (0x42 & 0x3F = 2, A4).
-QString StatusDeviceId(int statusBytes) {
+// A 50-byte status whose code is 0x116 and whose tray paper word is 0x42 (0x42 & 0x3F = 2, A4) unless given.
+QString StatusDeviceId(int statusBytes, char paperByte = 0x42) {
     QByteArray status(statusBytes, '\0');
     status[2] = 0x01;
     status[3] = 0x16;
     if (statusBytes >= 50) {
         status[48] = 0x00;
-        status[49] = 0x42;
+        status[49] = paperByte;
     }
     return QStringLiteral("MDL:P7315ex Color Laser;STS:%1;").arg(QString::fromLatin1(status.toBase64()));
 }
@@ -65,6 +66,15 @@ TEST(DeviceIdStatusTest, StatusCodeAndPaperComeFromTheirHexPositions) {
     EXPECT_EQ(StatusCodeFromStatusHex(hex), 0x116u);
     EXPECT_EQ(PaperCodeFromStatusHex(hex), PaperCodeA4);
     EXPECT_EQ(ModelFromDeviceId(StatusDeviceId(50)), SupportedModel);
+}
+
+// The paper code is the low six bits of its byte: bit 0x20 belongs to it, 0x40 and 0x80 do not.
+TEST(DeviceIdStatusTest, PaperCodeIsTheLowSixBits) {
+    const std::pair<char, int> cases[] = {
+        {0x42, 2}, {0x62, 0x22}, {0x3F, 0x3F}, {static_cast<char>(0xE1), 0x21}, {0x40, 0}};
+    for (const auto& [byte, code] : cases)
+        EXPECT_EQ(PaperCodeFromStatusHex(StatusHexFromDeviceId(StatusDeviceId(50, byte))), code)
+            << static_cast<int>(static_cast<unsigned char>(byte));
 }
 
 TEST(DeviceIdStatusTest, ShortStatusGivesNoPaperAndNoCodeWhenTooShort) {

@@ -4,6 +4,7 @@
 
 #include "SimulatedSite.h"
 #include "platform/ui/TextFit.h"
+#include "support/AccessibleRoles.h"
 #include "toolbox/app/LanguageTable.h"
 #include "toolbox/app/SystemStartupServices.h"
 #include "toolbox/app/ToolBoxApp.h"
@@ -117,6 +118,9 @@ TEST(SelectPrinterDialogTest, TextsFitAndEveryControlIsNamedInAllLanguages) {
             EXPECT_FALSE(window.dialog->Controls().Find(id)->accessibleName().trimmed().isEmpty())
                 << "control " << id;
         }
+        // Radio buttons are heard as radio buttons, every other kind by its own role.
+        EXPECT_TRUE(test::RolesAndNamesRight(*window.dialog));
+        EXPECT_TRUE(test::RolesAndNamesRight(*window.dialog->Searching()));
         for (const int listId : {Id::NetworkList, Id::UsbList})
             EXPECT_TRUE(CutColumns(window.Get<QTreeWidget>(listId)).isEmpty()) << "list " << listId;
         // Nothing overlaps after the texts grew: every control stays inside the window.
@@ -347,7 +351,9 @@ TEST_F(SelectPrinterSearchTest, SecondStartIsRefusedAndClosingMidSearchEndsTheTh
     window.dialog->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.dialog == nullptr; }, SearchDeadlineMs));
     EXPECT_TRUE(sawSearching);
-    QTest::qWait(50); // a late outcome of the stopped thread finds no window and does nothing
+    // The window's end stopped and joined its thread: no outcome arrives later, nothing is shown.
+    QApplication::processEvents();
+    EXPECT_TRUE(window.messages.isEmpty());
 }
 
 TEST_F(SelectPrinterSearchTest, ProgramEndingDuringASearchLeavesTheWindowUsable) {

@@ -13,6 +13,7 @@
 #include "statuswindow/window/LinkPaths.h"
 #include "statuswindow/window/StatusMainWindow.h"
 #include "statuswindow/window/StatusWindowSettings.h"
+#include "support/AccessibleRoles.h"
 #include "support/PrinterSim.h"
 #include "support/StatusWindowSim.h"
 
@@ -267,6 +268,26 @@ TEST_F(WindowTest, ARenameMovesEverythingThePrintersKeyHolds) {
             EXPECT_FALSE(user.KeyExists(from)) << "the old name's key is gone";
         }
     }
+}
+
+// What a screen reader hears: every control by the role of its kind with a clean name, on both tabs and in
+// every lower pane, and the toner alert and the help warning likewise.
+TEST_F(WindowTest, EveryControlHasTheRoleOfItsKind) {
+    ASSERT_EQ(DisplayStatusWindow(static_cast<PswWindow>(window->handle()), PSW_SHOW_BY_USER), 0);
+    for (const int mode : {5, 2, 3}) {
+        window->setAdviceMode(mode);
+        for (const int tab : {0, 1}) {
+            window->selectTab(tab);
+            EXPECT_TRUE(tavo::test::RolesAndNamesRight(*window)) << "mode " << mode << " tab " << tab;
+        }
+    }
+    window->tonerAlert()->show();
+    EXPECT_TRUE(tavo::test::RolesAndNamesRight(*window->tonerAlert()));
+    HelpWarnings warnings(window->context().texts);
+    HelpWarningDialog* warning = warnings.Show(HelpWarning::GuideMissing, window.get());
+    EXPECT_TRUE(tavo::test::RolesAndNamesRight(*warning));
+    EXPECT_EQ(warning->windowModality(), Qt::WindowModal) << "one printer's warning blocks only its window";
+    warnings.Close();
 }
 
 // As the dialog it was: Escape closes, Enter presses the default button (Close) from wherever the focus is.
@@ -684,7 +705,10 @@ TEST_F(PopUpTest, JobsAndErrorsOpenMinimiseAndCloseTheWindowAndBeep) {
         for (const Step& step : c.steps) {
             SCOPED_TRACE(stepIndex++);
             beeps = 0;
+            const int handedOver = window->context().beeper->BeepsRequested();
             apply(step);
+            // Counted when handed to the beeper: its thread may not have played any yet.
+            EXPECT_EQ(window->context().beeper->BeepsRequested() - handedOver, step.beeps);
             EXPECT_EQ(window->isVisible(), step.visible);
             if (step.visible) {
                 EXPECT_EQ(window->isMinimized(), step.minimised);
@@ -1307,7 +1331,12 @@ TEST_F(UsbExportedWindowTest, AnEmptyCartridgeOpensTheTonerAlertOnce) {
     qobject_cast<QAbstractButton*>(main->tonerAlert()->Controls().Find(8))->click();
     EXPECT_FALSE(main->tonerAlert()->isVisible());
     ASSERT_TRUE(sim.command(QStringLiteral("toner 60 34 0 8")));
-    EXPECT_FALSE(waitFor([&] { return main->tonerAlert()->isVisible(); }, 1500)) << "nothing got worse";
+    ASSERT_TRUE(waitFor([&] {
+        const auto& toner = main->context().status->items().record(Item::TonerRemain).value;
+        return std::find(toner.begin(), toner.end(), 34) != toner.end();
+    })) << "the window never saw the new level";
+    QApplication::processEvents();
+    EXPECT_FALSE(main->tonerAlert()->isVisible()) << "nothing got worse";
     EXPECT_EQ(main->adviceMode(), 2) << "still empty: the ordering pane";
     EXPECT_EQ(DestroyStatusWindow(window), 0);
 }

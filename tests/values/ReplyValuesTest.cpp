@@ -73,6 +73,7 @@ TEST(QueryTables, ExtractValueTakesTheKeyOnlyWhereALineBegins) {
         {"only inside a longer key", "VSIPADDRESS=\"::\"\r\nIPMODE=DHCP", "IPADDRESS=", "\r\n", ""},
         {"inside a value", "NAME=X IPADDRESS=1\r\nIPADDRESS=2", "IPADDRESS=", "\r\n", "2"},
         {"line broken by LF alone", "A=1\nIPADDRESS=0a000001\n", "IPADDRESS=", "\n", "0a000001"},
+        {"line broken by CR alone", "A=1\rIPADDRESS=0a000002\r", "IPADDRESS=", "\r", "0a000002"},
         {"duplicated key: the first wins", "A=1\r\nA=2\r\n", "A=", "\r\n", "1"},
         {"empty value", "A=\r\nB=2", "A=", "\r\n", ""},
         {"embedded CR stays in the value", "A=1\r2\r\nB=3", "A=", "\r\n", "1\r2"},

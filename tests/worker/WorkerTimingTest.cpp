@@ -322,5 +322,16 @@ TEST(WorkerTimingTest, KeepAliveNeverUsesTheDeviceDuringAReplyRead) {
     EXPECT_NE(std::find(run.log.begin(), run.log.end(), "reply"), run.log.end()) << Show(run.log);
 }
 
+// A printer that never answers: the reply is read 30 times, half a second apart, before the job gives up.
+TEST(WorkerTimingTest, ASilentPrinterIsReadThirtyTimes) {
+    FakeUsbPrinter printer;
+    CommRequest request;
+    const JobRun run = RunJob(printer, Send | CommFlag::ReadReply, 0, request);
+    EXPECT_NE(run.result, CommResult::Success);
+    const std::vector<std::string> afterSend = From(run.log, SentCommand);
+    ASSERT_FALSE(afterSend.empty()) << Show(run.log);
+    EXPECT_EQ(std::count(afterSend.begin(), afterSend.end(), "sleep 500"), 30) << Show(run.log);
+}
+
 } // namespace
 } // namespace tavo::toolbox::testing

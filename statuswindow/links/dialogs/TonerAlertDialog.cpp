@@ -36,8 +36,7 @@ QString linkHtml(const QString& text) {
 
 TonerAlertDialog::TonerAlertDialog(const QString& printerName, ui::TextSource texts, QWidget* parent)
     : QDialog(parent), texts_(std::move(texts)) {
-    setWindowTitle(printerName);
-    setAccessibleName(texts_(5134));
+    setWindowTitle(printerName); // a screen reader reads the title as the dialog's name
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -161,7 +161,7 @@ void NavigationPane::InitPage() {
     }
     if (auto* status = Controls().Get<QLabel>(PaneControl::StatusLine)) {
         status->setTextFormat(Qt::PlainText);
-        status->setAccessibleName(Text(StatusText::Ready).section(QLatin1Char(':'), 0, 0));
+        status->setAccessibleName(Text(StatusText::Ready).section(QLatin1Char(':'), 0, 0).trimmed());
     }
     UpdateServiceTag();
     PageBase::InitPage();
@@ -480,8 +480,9 @@ void NavigationPane::UpdateServiceTag() {
 void NavigationPane::RequestStatusRefresh() {
     if (!refresher_ || refresher_->Running())
         return;
+    // Nothing is known before the first answer: a printer that is off must not read as Ready meanwhile.
     if (StatusLineText().isEmpty())
-        ShowStatusText(StatusText::Ready);
+        ShowStatusText(StatusText::Unknown);
     refresher_->Refresh();
 }
 

@@ -34,6 +34,8 @@ public:
     // Restarts the timer with a new period (unscaled milliseconds).
     void SetPeriod(int periodMs);
     int PeriodMs() const { return periodMs_; }
+    // The timer's interval in effect (the period on the scaled clock).
+    int IntervalMs() const { return timer_.interval(); }
     bool Running() const;
     int RefreshesStarted() const { return started_; }
     // Ends the schedule: no more refreshes, a running one is told to stop and joined (a window is hidden
