@@ -193,8 +193,10 @@ void PjlEngine::handleReportPrint(const PjlCommand& command, SessionContext& ses
         event(session, "unknown report " + name);
         return;
     }
-    if (mayChangeSettings(command, session))
-        event(session, "report " + name);
+    if (!mayChangeSettings(command, session))
+        return;
+    model_.write([](PrinterState& state) { ++state.printMeter; });
+    event(session, "report " + name);
 }
 
 void PjlEngine::handleRegistration(const PjlCommand& command, SessionContext& session, EngineResult&) {
@@ -227,6 +229,8 @@ void PjlEngine::handleNvmInit(const PjlCommand& command, SessionContext& session
         return;
     if (area == "EEPROM")
         model_.resetDefaultsToFactory();
+    else
+        model_.write([](PrinterState& state) { state.printMeter = 0; });
     event(session, "nvminit " + area);
 }
 

@@ -101,6 +101,7 @@ void PjlSession::handleRequest(const StreamEvent& event) {
 }
 
 void PjlSession::logRaw(const StreamEvent& event) {
+    model_.write([](PrinterState& state) { ++state.printMeter; });
     model_.appendLog(context_.channel, "raw", event.data);
     if (event.totalBytes > event.data.size()) {
         model_.appendLog(context_.channel, "event",

@@ -4,12 +4,39 @@
 
 namespace printersim {
 
+namespace {
+
+// The INFO sections that hold settings the printer's memory initialisation takes back.
+const QList<QByteArray>& settingSections() {
+    static const QList<QByteArray> sections{"IWATCPIP", "IWATRAYPRIORITY"};
+    return sections;
+}
+
+QMap<QByteArray, InfoSection> settingSectionsOf(const PrinterState& state) {
+    QMap<QByteArray, InfoSection> sections;
+    for (const QByteArray& name : settingSections()) {
+        if (state.info.contains(name))
+            sections.insert(name, state.info.value(name));
+    }
+    return sections;
+}
+
+} // namespace
+
 PrinterModel::PrinterModel(PrinterState initial)
-    : state_(std::move(initial)), factoryDefaults_(state_.defaults) {}
+    : state_(std::move(initial)), factoryDefaults_(state_.defaults),
+      factorySettingSections_(settingSectionsOf(state_)) {}
 
 void PrinterModel::resetDefaultsToFactory() {
     const QMutexLocker lock(&mutex_);
     state_.defaults = factoryDefaults_;
+    for (const QByteArray& name : settingSections()) {
+        if (factorySettingSections_.contains(name))
+            state_.info.insert(name, factorySettingSections_.value(name));
+        else
+            state_.info.remove(name);
+    }
+    state_.registration.clear();
 }
 
 ReplyShape PrinterModel::takeReplyShape() {

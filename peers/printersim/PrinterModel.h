@@ -35,7 +35,8 @@ public:
         return writer(state_);
     }
 
-    // The defaults the printer returns to on NVMINIT EEPROM (the state it started with).
+    // NVMINIT EEPROM: every setting back to the state the printer started with (the DINQUIRE defaults, the
+    // TCP/IP settings with the network address, the tray priority) and no registration offsets.
     void resetDefaultsToFactory();
 
     // Takes the shape of the reply about to be sent: a one-shot shape wins over the standing one.
@@ -62,6 +63,7 @@ private:
     PrinterState state_;
     PjlFault pjlFault_;
     const QMap<QByteArray, QByteArray> factoryDefaults_;
+    const QMap<QByteArray, InfoSection> factorySettingSections_;
     QList<LogEntry> log_;
     qint64 nextSequence_ = 1;
     qint64 loggedBytes_ = 0;

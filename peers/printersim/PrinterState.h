@@ -62,6 +62,8 @@ struct PrinterState {
     QMap<QByteArray, InfoSection> info;
     // Colour registration offsets set with REGIADJUSTMENT (ADJLY=0x00 ...).
     QMap<QByteArray, QByteArray> registration;
+    // Pages printed (reports and print jobs); NVMINIT AUDITRONPV sets it back to 0.
+    qint64 printMeter = 1842;
 
     // Toner levels in percent (cyan, magenta, yellow, black), for the status objects.
     QMap<QByteArray, int> toner{{"C", 80}, {"M", 80}, {"Y", 80}, {"K", 80}};

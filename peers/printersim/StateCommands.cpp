@@ -303,6 +303,17 @@ const QHash<QByteArray, Handler>& handlers() {
         {"country", [](PrinterState& s,
                        const QByteArray& a) { return setInfoBody(s, "IWADEFAULTCOUNTRY", a.trimmed()); }},
         {"toner", setToner},
+        {"print-meter",
+         [](PrinterState& s, const QByteArray& a) {
+             if (a.trimmed().isEmpty())
+                 return CommandResult::success({QByteArray::number(s.printMeter)});
+             bool ok = false;
+             const qint64 pages = a.trimmed().toLongLong(&ok);
+             if (!ok || pages < 0)
+                 return CommandResult::failure("expected: print-meter [PAGES]");
+             s.printMeter = pages;
+             return CommandResult::success();
+         }},
         {"registration",
          [](PrinterState& s, const QByteArray&) {
              QList<QByteArray> lines;
