@@ -147,15 +147,15 @@ set(CPACK_DEBIAN_MAIN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "xdg-utils, cups-client")
 set(CPACK_DEBIAN_MAIN_PACKAGE_SUGGESTS "${TAVO_PACKAGE}-simulator")
 set(CPACK_DEBIAN_MAIN_DESCRIPTION "Tool Box and status window for the Tavo P7315ex colour laser printer
- The Tool Box (WKB8RSZ) reads and changes the printer's settings, prints its
- reports and diagnostic charts and runs its maintenance over the network or
- USB; toolbox-cli runs the same exchanges from a shell. The status host shows
- each printer's status window, with a tray icon or desktop notifications.")
+The Tool Box (WKB8RSZ) reads and changes the printer's settings, prints its
+reports and diagnostic charts and runs its maintenance over the network or
+USB; toolbox-cli runs the same exchanges from a shell. The status host shows
+each printer's status window, with a tray icon or desktop notifications.")
 set(CPACK_DEBIAN_MAIN_PACKAGE_CONTROL_EXTRA ${TAVO_PACKAGING_DIR}/debian/conffiles)
 set(CPACK_DEBIAN_SIMULATOR_PACKAGE_NAME ${TAVO_PACKAGE}-simulator)
 set(CPACK_DEBIAN_SIMULATOR_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_SIMULATOR_DESCRIPTION "Simulated Tavo P7315ex printer for trying and testing the Tool Box
- printersim answers PJL on TCP and through a simulated USB printing device,
- SNMP as the printer's agent does, and takes faults and states from a control
- port, so the Tool Box and the status window can be tried without a printer.")
+printersim answers PJL on TCP and through a simulated USB printing device,
+SNMP as the printer's agent does, and takes faults and states from a control
+port, so the Tool Box and the status window can be tried without a printer.")
 include(CPack)

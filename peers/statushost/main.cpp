@@ -115,7 +115,7 @@ int main(int argc, char* argv[]) {
         QObject::connect(&watcher, &AttentionWatcher::NeedsAttention, [&](int printer, const QString& title) {
             if (notifier->Available())
                 notifier->Notify(printer, QObject::tr("%1 needs attention").arg(hostedNames.at(printer)),
-                                 title, QObject::tr("Show status"));
+                                 QObject::tr("%1 has opened.").arg(title), QObject::tr("Show status"));
         });
         app.installEventFilter(&watcher);
     }

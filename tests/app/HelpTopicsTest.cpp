@@ -2,10 +2,14 @@
 #include "toolbox/app/HelpPath.h"
 #include "toolbox/app/LanguageTable.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace tavo::toolbox {
@@ -75,6 +79,39 @@ TEST(HelpTopicsTest, AMissingFileFallsBackToEnglishThenToNone) {
     // A folder named like a topic is not a help file.
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("WKB8RSF/reports.html"))));
     EXPECT_EQ(FindHelpFile(french, 105), french);
+}
+
+// Every link of every help page leads to a file of the help; the English start page, as a help viewer shows
+// it, goes to TAVO_SCREENSHOT_DIR when that is set.
+TEST(HelpTopicsTest, EveryLinkLeadsToAHelpFile) {
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
+    int links = 0;
+    QDirIterator pages(QStringLiteral(TAVO_HELP_DIR), {QStringLiteral("*.html")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (pages.hasNext()) {
+        const QString page = pages.next();
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch& match : link.globalMatch(text)) {
+            const QString target = QFileInfo(page).dir().filePath(match.captured(1));
+            EXPECT_TRUE(QFileInfo(target).isFile())
+                << qPrintable(page) << " -> " << qPrintable(match.captured(1));
+            ++links;
+        }
+    }
+    EXPECT_GT(links, 9 * 15);
+
+    int argc = 1;
+    char name[] = "help-test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QTextBrowser viewer;
+    viewer.resize(760, 640);
+    viewer.setSource(QUrl::fromLocalFile(ShippedHelpFile(LanguageEnglish)));
+    EXPECT_EQ(viewer.documentTitle(), QStringLiteral("Tool Box Help"));
+    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
+        viewer.grab().save(QDir(folder).filePath(QStringLiteral("toolbox-help-start.png")));
 }
 
 } // namespace
