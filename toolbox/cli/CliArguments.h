@@ -9,13 +9,22 @@ namespace tavo::toolbox::cli {
 // Exit code for a command line that cannot be used (BSD EX_USAGE); job result codes are all below it.
 inline constexpr int UsageExitCode = 64;
 
-enum class Action { Exchange, SendFile, Model, Status, Help };
+enum class Action { Exchange, SendFile, Model, Status, SettingsExport, SettingsImport, Help };
+
+enum class OutputFormat { Text, Json, Prometheus };
 
 struct CliOptions {
     Action action = Action::Help;
     QString target;
     int connectionType = 0; // 1 USB, 2 network
-    QString command;        // Exchange: the unescaped PJL text; SendFile: the path
+    QString targetsFile;    // --targets: many printers instead of one target
+    int jobs = 0;           // --jobs: printers at a time (0: the default)
+    OutputFormat format = OutputFormat::Text;
+    QString settingsFile; // settings import: the document
+    QString outputPath;   // settings export: file (one printer) or folder (many)
+    bool dryRun = false;
+    bool restart = false;
+    QString command; // Exchange: the unescaped PJL text; SendFile: the path
     QString secondCommand;
     quint32 flags = 0;
     bool flagsGiven = false;

@@ -1,6 +1,7 @@
 #include "toolbox/cli/CliJob.h"
 
 #include "toolbox/cli/CEscapes.h"
+#include "toolbox/cli/PrinterStatusReport.h"
 #include "toolbox/comm/transport/PrinterConnection.h"
 #include "toolbox/comm/worker/CommRequest.h"
 #include "toolbox/comm/worker/DeviceStatus.h"
@@ -106,37 +107,18 @@ std::optional<QString> ReadHiddenLine() {
     return line;
 }
 
-int RunWorkerJob(const CliOptions& options, QTextStream& out, QTextStream& err, PasswordSource passwords) {
-    PrinterConnection connection;
-    ReplyPrinter printer(out);
-    CliPasswordPrompt prompt(std::move(passwords), err);
-    CommRequest request;
-    request.notify = &printer;
-    request.passwordPrompt = &prompt;
-    request.SetConnection(&connection, options.target, options.connectionType);
-    quint32 flags = options.flags & ~(CommFlag::ModalProgress | CommFlag::NotifyDone);
-    if (options.connectionType == PrinterConnection::TypeNetwork)
-        flags |= CommFlag::KeepAlive;
-    request.SetCommand(options.command, options.statusOption, flags, options.delayMs, options.secondCommand);
-    if (!request.Start()) {
-        err << "toolbox-cli: the worker thread did not start\n";
-        return CommResult::Failure;
-    }
-    return request.Wait();
-}
-
 // Model and status are read directly from the connection: a network printer answers them over SNMP without
 // the raw port, a USB printer needs its device opened.
-bool PrepareConnection(PrinterConnection& connection, const CliOptions& options) {
-    if (options.connectionType == PrinterConnection::TypeUsb)
-        return connection.Open(options.target, options.connectionType);
-    connection.SetTarget(options.target, options.connectionType);
+bool PrepareConnection(PrinterConnection& connection, const FleetTarget& target) {
+    if (target.connectionType == PrinterConnection::TypeUsb)
+        return connection.Open(target.target, target.connectionType);
+    connection.SetTarget(target.target, target.connectionType);
     return true;
 }
 
-int RunModel(const CliOptions& options, QTextStream& out) {
+int RunModel(const FleetTarget& target, QTextStream& out) {
     PrinterConnection connection;
-    if (!PrepareConnection(connection, options))
+    if (!PrepareConnection(connection, target))
         return CommResult::Failure;
     const std::optional<QString> model = connection.GetModel();
     connection.Close();
@@ -147,23 +129,99 @@ int RunModel(const CliOptions& options, QTextStream& out) {
                                                                                    : CommResult::Failure;
 }
 
-int RunStatus(const CliOptions& options, QTextStream& out) {
-    PrinterConnection connection;
-    if (!PrepareConnection(connection, options))
+int RunStatus(const FleetTarget& target, QTextStream& out, PrinterOutcome& outcome) {
+    const PrinterStatusReport report = ReadPrinterStatus(target.target, target.connectionType);
+    outcome.status = report;
+    if (!report.opened)
         return CommResult::Failure;
-    const std::optional<QString> status = connection.GetStatus();
-    connection.Close();
-    const std::optional<quint32> code = status ? DeviceStatus::StatusCode(*status) : std::nullopt;
-    if (!code)
+    if (!report.up || !report.statusCode)
         return CommResult::NotReady;
-    out << "status\t" << Escape(*status) << '\n';
-    out << "code\t" << QLatin1String("0x") << QString::number(*code, 16).toUpper() << '\n';
-    if (const std::optional<int> paper = DeviceStatus::PaperCode(*status))
-        out << "paper\t" << *paper << '\n';
+    out << "status\t" << Escape(report.statusHex) << '\n';
+    out << "code\t" << QLatin1String("0x") << QString::number(*report.statusCode, 16).toUpper() << '\n';
+    if (report.paperCode)
+        out << "paper\t" << *report.paperCode << '\n';
     return CommResult::Success;
 }
 
+QStringList Lines(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 } // namespace
+
+int RunWorkerCommand(const FleetTarget& target, JobControl& control, JobControl::Kind kind,
+                     const WorkerCommand& command, NotifyTarget* notify, PasswordPrompt* prompt,
+                     bool& started) {
+    PrinterConnection connection;
+    CommRequest request;
+    request.notify = notify;
+    request.passwordPrompt = prompt;
+    request.SetConnection(&connection, target.target, target.connectionType);
+    quint32 flags = command.flags & ~(CommFlag::ModalProgress | CommFlag::NotifyDone);
+    if (target.connectionType == PrinterConnection::TypeNetwork)
+        flags |= CommFlag::KeepAlive;
+    request.SetCommand(command.command, command.statusOption, flags, command.delayMs, command.second);
+    int result = CommResult::Failure;
+    started = control.Run(request, kind, result) == JobControl::Outcome::Ran;
+    return result;
+}
+
+std::unique_ptr<PasswordPrompt> MakePasswordPrompt(PasswordSource source, QTextStream& err) {
+    return std::make_unique<CliPasswordPrompt>(std::move(source), err);
+}
+
+PrinterOutcome RunPrinterJob(const CliOptions& options, const FleetTarget& target, JobControl& control,
+                             QTextStream& err, const PasswordSource& passwords) {
+    PrinterOutcome outcome;
+    QString text;
+    QTextStream out(&text);
+    int result = CommResult::Failure;
+    bool started = true;
+    switch (options.action) {
+    case Action::Exchange:
+    case Action::SendFile: {
+        ReplyPrinter printer(out);
+        CliPasswordPrompt prompt(passwords, err);
+        // A command line may change settings: once sent it is let finish unless the user insists.
+        const WorkerCommand command{options.command, options.secondCommand, options.flags,
+                                    options.statusOption, options.delayMs};
+        result =
+            RunWorkerCommand(target, control, JobControl::Kind::Write, command, &printer, &prompt, started);
+        break;
+    }
+    case Action::Model:
+        started = !control.Stopped(JobControl::Kind::Read);
+        if (started)
+            result = RunModel(target, out);
+        break;
+    case Action::Status:
+        started = !control.Stopped(JobControl::Kind::Read);
+        if (started)
+            result = RunStatus(target, out, outcome);
+        break;
+    default:
+        break;
+    }
+    out.flush();
+    outcome.lines = Lines(text);
+    outcome.result = result;
+    if (!started || control.WasCancelled()) {
+        outcome.state = PrinterOutcome::State::Interrupted;
+        outcome.message =
+            !started ? QStringLiteral("interrupted: not started")
+            : options.action == Action::Exchange || options.action == Action::SendFile
+                ? QStringLiteral("interrupted while sending: the command may have reached the printer")
+                : QStringLiteral("interrupted");
+        return outcome;
+    }
+    outcome.state =
+        result == CommResult::Success ? PrinterOutcome::State::Succeeded : PrinterOutcome::State::Failed;
+    outcome.message = ResultMessage(result);
+    return outcome;
+}
 
 PasswordSource StandardPasswordSource() {
     return [usedVariable = false]() mutable -> std::optional<QString> {
@@ -177,25 +235,13 @@ PasswordSource StandardPasswordSource() {
     };
 }
 
-int RunJob(const CliOptions& options, QTextStream& out, QTextStream& err, PasswordSource passwords) {
-    int result = CommResult::Failure;
-    switch (options.action) {
-    case Action::Exchange:
-    case Action::SendFile:
-        result = RunWorkerJob(options, out, err, std::move(passwords));
-        break;
-    case Action::Model:
-        result = RunModel(options, out);
-        break;
-    case Action::Status:
-        result = RunStatus(options, out);
-        break;
-    case Action::Help:
-        return 0;
-    }
-    out << "result\t" << result << '\n';
-    out.flush();
-    return result;
+PasswordSource EnvironmentPasswordSource() {
+    return [usedVariable = false]() mutable -> std::optional<QString> {
+        if (usedVariable || !qEnvironmentVariableIsSet(PasswordVariable))
+            return std::nullopt;
+        usedVariable = true;
+        return qEnvironmentVariable(PasswordVariable);
+    };
 }
 
 } // namespace tavo::toolbox::cli

@@ -1,10 +1,30 @@
 // toolbox-cli: drives the Tool Box's communication worker from the command line (docs/toolbox-cli.md).
 #include "toolbox/cli/CliArguments.h"
-#include "toolbox/cli/CliJob.h"
+#include "toolbox/cli/CliRun.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
-#include <cstdio>
+#include <csignal>
+
+namespace {
+
+// Ctrl-C presses so far. A signal handler can only set a flag; the run polls it.
+volatile std::sig_atomic_t interrupts = 0;
+
+void OnInterrupt(int) {
+    if (interrupts < 2)
+        interrupts = interrupts + 1;
+}
+
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     const QCoreApplication application(argc, argv);
@@ -23,8 +43,19 @@ int main(int argc, char* argv[]) {
         out << tavo::toolbox::cli::UsageText();
         return 0;
     }
-    const int result =
-        tavo::toolbox::cli::RunJob(options, out, err, tavo::toolbox::cli::StandardPasswordSource());
-    // The exit status holds 8 bits; page-defined codes do not occur here, but keep them non-zero.
-    return (result >= 0 && result <= 255) ? result : 1;
+    CatchInterrupts();
+    int announced = 0;
+    const auto stops = [&err, &announced] {
+        const int pressed = interrupts;
+        if (pressed > announced) {
+            announced = pressed;
+            err << (pressed == 1
+                        ? "toolbox-cli: interrupted: no further printer starts; reads stop, writes under "
+                          "way finish (Ctrl-C again stops them too)\n"
+                        : "toolbox-cli: interrupted again: stopping every printer\n");
+            err.flush();
+        }
+        return static_cast<tavo::toolbox::cli::StopLevel>(pressed);
+    };
+    return tavo::toolbox::cli::RunCommandLine(options, out, err, stops);
 }

@@ -1,0 +1,332 @@
+#include "toolbox/cli/SettingsCatalogue.h"
+
+#include "toolbox/pages/maintenance/ServiceToolsSettings.h"
+#include "toolbox/settings/DisplayRules.h"
+#include "toolbox/settings/NetworkSettings.h"
+#include "toolbox/settings/PanelLanguageSettings.h"
+#include "toolbox/settings/SystemSettings.h"
+#include "toolbox/ui/values/Conversions.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace tavo::toolbox::cli {
+namespace {
+
+// The firmware date code from which a printer counts as the newer generation (as the Printer Information
+// page decides it).
+constexpr QStringView NewFirmwareDate = u"201302250000";
+
+// Document keys of the composite rows, by row name.
+constexpr QStringView TimeZoneHour = u"TZ_HOUR";
+constexpr QStringView TimeZoneMinute = u"TZ_MIN";
+constexpr QStringView RamDiskSwitch = u"IWAMEMFSSW";
+constexpr QStringView RamDiskSize = u"IWAMEMFS_SIZE";
+constexpr QStringView WiredHttp = u"IWAHTTP";
+constexpr QStringView WirelessHttp = u"IWAWIRELESSHTTP";
+
+bool Ordinary(const SettingRow& row) {
+    return row.kind != SettingKind::Read && row.kind != SettingKind::Composite && !row.format.isEmpty();
+}
+
+bool IsOff(const QString& value) {
+    return value.compare(u"OFF", Qt::CaseInsensitive) == 0;
+}
+
+QStringList CompositeKeys(const SettingRow& row) {
+    if (row.name == system_settings::TimeZoneRow)
+        return {TimeZoneHour.toString(), TimeZoneMinute.toString()};
+    if (row.name == system_settings::RamDiskRow)
+        return {RamDiskSwitch.toString(), RamDiskSize.toString()};
+    if (row.name == network_settings::HttpRow)
+        return {WiredHttp.toString(), WirelessHttp.toString()};
+    return {}; // the clock: the printer's date and time are no setting to copy
+}
+
+// Where a document key lives: its page and row.
+struct KeyPlace {
+    const PageSettings* page = nullptr;
+    const SettingRow* row = nullptr;
+};
+
+std::optional<KeyPlace> Place(const QString& key) {
+    for (const PageSettings& page : SettingsPages()) {
+        for (const SettingRow& row : page.declaration->rows) {
+            if ((Ordinary(row) && row.name == key) ||
+                (row.kind == SettingKind::Composite && CompositeKeys(row).contains(key)))
+                return KeyPlace{&page, &row};
+        }
+    }
+    return std::nullopt;
+}
+
+// The hours and minutes that some time zone of the row's choices has.
+QSet<QString> TimeZonePartValues(const SettingRow& row, bool hours) {
+    QSet<QString> parts;
+    for (const ValueEntry& entry : row.choices) {
+        if (const auto split = system_settings::TimeZoneParts(EntryKeyword(entry, EnglishTexts())))
+            parts.insert(hours ? split->first : split->second);
+    }
+    return parts;
+}
+
+// Every choice any printer may have: the row's own and those of other printers (older firmware, no tray 2).
+bool IsAnyPrintersValue(const SettingRow& row, const QString& value) {
+    PrinterFacts facts;
+    facts.firmwareNew = true;
+    if (IsRowValue(row, value, facts, EnglishTexts()))
+        return true;
+    if (row.altChoices.empty())
+        return false;
+    SettingRow alt = row;
+    alt.choices = row.altChoices;
+    alt.useAlt = nullptr;
+    return IsRowValue(alt, value, facts, EnglishTexts());
+}
+
+QString ValueList(const SettingRow& row, const PrinterFacts& facts) {
+    QStringList words;
+    for (const ValueEntry& entry : ChoicesOf(row, facts))
+        words.append(EntryKeyword(entry, EnglishTexts()));
+    return words.join(QLatin1String(", "));
+}
+
+std::optional<QString> CompositeValueProblem(const SettingRow& row, const QString& key,
+                                             const QString& value) {
+    if (key == TimeZoneHour || key == TimeZoneMinute) {
+        if (!TimeZonePartValues(row, key == TimeZoneHour).contains(value))
+            return QStringLiteral("\"%1\" is no time zone's %2")
+                .arg(value, key == TimeZoneHour ? QLatin1String("hour") : QLatin1String("minutes"));
+        return std::nullopt;
+    }
+    if (key == RamDiskSize) {
+        const bool known = std::any_of(row.choices.begin(), row.choices.end(), [&](const ValueEntry& entry) {
+            const QString keyword = EntryKeyword(entry, EnglishTexts());
+            return !IsOff(keyword) && keyword == value;
+        });
+        return known ? std::nullopt
+                     : std::optional<QString>(QStringLiteral("\"%1\" is not a RAM disk size").arg(value));
+    }
+    // The switches: the RAM disk and the web server.
+    if (value != QLatin1String("ON") && value != QLatin1String("OFF"))
+        return QStringLiteral("must be ON or OFF, not \"%1\"").arg(value);
+    return std::nullopt;
+}
+
+PageSettings Page(QString name, const SettingsDeclaration& declaration, CompositeRule composite) {
+    PageSettings page;
+    page.page = std::move(name);
+    page.declaration = &declaration;
+    page.composite = std::move(composite);
+    page.complete = [&declaration](const PjlReplyItems& items) {
+        return IsReplyComplete(items, declaration.queries);
+    };
+    page.read = [&declaration](const PjlReplyItems& items, SettingValues& values) {
+        ReadSettings(declaration.rows, items, values);
+    };
+    page.asksRestart = [](const QString&) { return false; };
+    page.timing = [](const QString&) { return std::pair<quint32, int>{0, 0}; };
+    return page;
+}
+
+QList<PageSettings> MakePages() {
+    QList<PageSettings> pages;
+    PageSettings system = Page(QStringLiteral("System Settings"), system_settings::Declaration(),
+                               system_settings::BuildComposite);
+    system.asksRestart = system_settings::JobAsksRestart;
+    pages.append(system);
+    pages.append(Page(QStringLiteral("Panel Language"), panel_language::Declaration(), {}));
+    PageSettings network = Page(QStringLiteral("Network Settings"), network_settings::Declaration(),
+                                network_settings::BuildComposite);
+    network.complete = network_settings::IsComplete;
+    network.read = network_settings::ReadHttp;
+    network.asksRestart = [](const QString& job) { return !job.isEmpty(); };
+    pages.append(network);
+    // The Service Tools page waits until the printer is ready before it changes the toner permission or the
+    // altitude, and pauses 3 s after an altitude change. Those two numbers live in the page's widget code, so
+    // they are repeated here (the one copy outside the page).
+    PageSettings service = Page(QStringLiteral("Service Tools"), service_tools::Declaration(), {});
+    service.timing = [](const QString& job) {
+        const bool altitude = job.contains(u"@PJL DEFAULT IWAALTITUDE=");
+        const bool toner = job.contains(u"@PJL DEFAULT IWACUSTOMTONER=");
+        return std::pair<quint32, int>{altitude || toner ? 1u : 0u, altitude ? 3000 : 0};
+    };
+    pages.append(service);
+    return pages;
+}
+
+} // namespace
+
+const QList<PageSettings>& SettingsPages() {
+    static const QList<PageSettings> pages = MakePages();
+    return pages;
+}
+
+QString CombinedQueryText() {
+    QStringList lines;
+    for (const PageSettings& page : SettingsPages()) {
+        for (const QueryRow& row : page.declaration->queries) {
+            if (row.query.isEmpty())
+                break;
+            if (!lines.contains(row.query.toString()))
+                lines.append(row.query.toString());
+        }
+    }
+    return lines.join(QString());
+}
+
+const ValueTexts& EnglishTexts() {
+    static const ValueTexts texts = ValueTexts::ForLanguage(1033);
+    return texts;
+}
+
+QString DeviceItem(const PjlReplyItems& items, QStringView key) {
+    for (const PjlReplyItem& item : items)
+        if (item.key.compare(u"@PJL INFO IWADEVICE\r\n", Qt::CaseInsensitive) == 0)
+            return ExtractValue(item.value, key, u"\r\n");
+    return {};
+}
+
+PrinterFacts ReadFacts(const PjlReplyItems& items) {
+    PrinterFacts facts;
+    for (const PjlReplyItem& item : items) {
+        if (item.key.compare(u"@PJL INFO IWAOPTIONS\r\n", Qt::CaseInsensitive) == 0)
+            facts.options = item.value;
+        else if (item.key.compare(u"@PJL INFO IWADEFAULTCOUNTRY\r\n", Qt::CaseInsensitive) == 0)
+            facts.country = item.value;
+    }
+    const QString firmware = DeviceItem(items, u"FWVER=");
+    const int order = CompareDateCodes(firmware, NewFirmwareDate);
+    facts.firmwareNew = !firmware.isEmpty() && (order == 0 || order == 2);
+    return facts;
+}
+
+QMap<QString, QString> ShownSettings(const PageSettings& page, const SettingValues& values,
+                                     const PrinterFacts& facts) {
+    const ValueTexts& texts = EnglishTexts();
+    SettingInputs shown;
+    for (const SettingRow& row : page.declaration->rows)
+        if (Ordinary(row))
+            shown.current.insert(row.name.toString(),
+                                 ShownKeyword(row, values.Value(row.name), facts, texts));
+    QMap<QString, QString> settings;
+    for (const SettingRow& row : page.declaration->rows) {
+        if (Ordinary(row)) {
+            if (row.condition == nullptr || row.condition(facts, shown))
+                settings.insert(row.name.toString(), shown.Current(row.name));
+            continue;
+        }
+        if (row.name == system_settings::TimeZoneRow) {
+            const QString stored = TimeZoneKeyword(values.Value(TimeZoneHour), values.Value(TimeZoneMinute));
+            if (const auto parts = system_settings::TimeZoneParts(ShownKeyword(row, stored, facts, texts))) {
+                settings.insert(TimeZoneHour.toString(), parts->first);
+                settings.insert(TimeZoneMinute.toString(), parts->second);
+            }
+        } else if (row.name == system_settings::RamDiskRow) {
+            const QString ramDiskDefault = values.Value(u"RAMDISKDEF");
+            if (!RamDiskAvailable(facts, ramDiskDefault))
+                continue;
+            const QString keyword = ShownKeyword(
+                row,
+                RamDiskKeyword(facts, ramDiskDefault, values.Value(RamDiskSwitch), values.Value(RamDiskSize)),
+                facts, texts);
+            settings.insert(RamDiskSwitch.toString(),
+                            IsOff(keyword) ? QStringLiteral("OFF") : QStringLiteral("ON"));
+            settings.insert(RamDiskSize.toString(), IsOff(keyword) ? values.Value(RamDiskSize) : keyword);
+        } else if (row.name == network_settings::HttpRow) {
+            // The check box: ticked for "ON" and for a value not read, clear for any other value.
+            const QString stored = values.Value(row.name);
+            const QString shownHttp = stored.isEmpty() || stored.compare(u"ON", Qt::CaseInsensitive) == 0
+                                          ? QStringLiteral("ON")
+                                          : QStringLiteral("OFF");
+            settings.insert((facts.OptionsContain(u"MPC") ? WiredHttp : WirelessHttp).toString(), shownHttp);
+        }
+    }
+    return settings;
+}
+
+SettingInputs InputsFor(const PageSettings& page, const SettingValues& values, const PrinterFacts& facts,
+                        const QMap<QString, QString>& document) {
+    const QMap<QString, QString> shown = ShownSettings(page, values, facts);
+    SettingInputs inputs;
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        inputs.current.insert(it.key(), it.value());
+    for (const SettingRow& row : page.declaration->rows) {
+        if (Ordinary(row)) {
+            if (document.contains(row.name.toString())) {
+                inputs.current.insert(row.name.toString(), document.value(row.name.toString()));
+                inputs.touched.insert(row.name.toString());
+            }
+            continue;
+        }
+        if (row.name == system_settings::ClockRow) {
+            // The clock shows the printer's date and time as read; the page sends them again after a new time
+            // zone, so they are there, untouched.
+            const QDate date = ClockDate(values.Value(u"YEAR"), values.Value(u"MON"), values.Value(u"MDAY"));
+            const QTime time = ClockTime(values.Value(u"HOUR"), values.Value(u"MIN"));
+            inputs.current.insert(QStringLiteral("YEAR"), QString::number(date.year()));
+            inputs.current.insert(QStringLiteral("MON"), QString::number(date.month()));
+            inputs.current.insert(QStringLiteral("MDAY"), QString::number(date.day()));
+            inputs.current.insert(QStringLiteral("HOUR"), QString::number(time.hour()));
+            inputs.current.insert(QStringLiteral("MIN"), QString::number(time.minute()));
+            continue;
+        }
+        const QStringList keys = CompositeKeys(row);
+        if (keys.isEmpty() ||
+            std::none_of(keys.begin(), keys.end(), [&](const QString& k) { return document.contains(k); }))
+            continue;
+        const auto value = [&](QStringView key) {
+            return document.value(key.toString(), shown.value(key.toString(), values.Value(key)));
+        };
+        if (row.name == system_settings::TimeZoneRow) {
+            inputs.current.insert(row.name.toString(),
+                                  TimeZoneKeyword(value(TimeZoneHour), value(TimeZoneMinute)));
+        } else if (row.name == system_settings::RamDiskRow) {
+            inputs.current.insert(row.name.toString(),
+                                  IsOff(value(RamDiskSwitch)) ? QStringLiteral("OFF") : value(RamDiskSize));
+        } else if (row.name == network_settings::HttpRow) {
+            inputs.current.insert(
+                row.name.toString(),
+                document.value(WiredHttp.toString(), document.value(WirelessHttp.toString())));
+        }
+        inputs.touched.insert(row.name.toString());
+    }
+    return inputs;
+}
+
+bool IsDocumentKey(const QString& key) {
+    return Place(key).has_value();
+}
+
+std::optional<QString> DocumentValueProblem(const QString& key, const QString& value) {
+    const std::optional<KeyPlace> place = Place(key);
+    if (!place)
+        return QStringLiteral("not a setting");
+    const SettingRow& row = *place->row;
+    if (row.kind == SettingKind::Composite)
+        return CompositeValueProblem(row, key, value);
+    if (IsAnyPrintersValue(row, value) && !value.isEmpty())
+        return std::nullopt;
+    PrinterFacts facts;
+    return row.kind == SettingKind::Number ? QStringLiteral("\"%1\" is not a number from %2 to %3")
+                                                 .arg(value)
+                                                 .arg(row.range.min)
+                                                 .arg(row.range.max)
+           : row.kind == SettingKind::Switch ? QStringLiteral("must be ON or OFF, not \"%1\"").arg(value)
+           : row.kind == SettingKind::Choice
+               ? QStringLiteral("\"%1\" is not one of %2").arg(value, ValueList(row, facts))
+               : QStringLiteral("\"%1\" is not a value of this setting").arg(value);
+}
+
+std::optional<QString> PrinterValueProblem(const QString& key, const QString& value,
+                                           const PrinterFacts& facts) {
+    const std::optional<KeyPlace> place = Place(key);
+    if (!place || place->row->kind == SettingKind::Composite)
+        return std::nullopt;
+    if (IsRowValue(*place->row, value, facts, EnglishTexts()))
+        return std::nullopt;
+    return QStringLiteral("\"%1\" is not one of this printer's choices (%2)")
+        .arg(value, ValueList(*place->row, facts));
+}
+
+} // namespace tavo::toolbox::cli

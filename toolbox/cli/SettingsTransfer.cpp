@@ -1,0 +1,227 @@
+#include "toolbox/cli/SettingsTransfer.h"
+
+#include "toolbox/cli/CEscapes.h"
+#include "toolbox/cli/SettingsCatalogue.h"
+#include "toolbox/comm/worker/CommFlags.h"
+#include "toolbox/comm/worker/CommRequest.h"
+#include "toolbox/settings/DisplayRules.h"
+#include "toolbox/settings/SystemSettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <mutex>
+
+namespace tavo::toolbox::cli {
+namespace {
+
+// Keeps the reply of the read once it holds every page's answer; asks the worker to read on until then.
+class ReplyCollector final : public NotifyTarget {
+public:
+    int OnReply(const PjlReplyItems& items, quint32) override {
+        for (const PageSettings& page : SettingsPages())
+            if (!page.complete(items))
+                return ReplyAnswer::ReadMore;
+        const std::lock_guard lock(mutex_);
+        items_ = items;
+        return ReplyAnswer::Done;
+    }
+    void OnRepeat(CommRequest&) override {}
+    void OnFailure(int) override {}
+
+    PjlReplyItems Items() const {
+        const std::lock_guard lock(mutex_);
+        return items_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    PjlReplyItems items_;
+};
+
+// What one read of the printer gave: its facts and each page's values, in page order.
+struct PrinterRead {
+    PjlReplyItems items;
+    PrinterFacts facts;
+    QList<SettingValues> values;
+};
+
+PrinterOutcome Failed(int result, const QString& message) {
+    PrinterOutcome outcome;
+    outcome.state = PrinterOutcome::State::Failed;
+    outcome.result = result;
+    outcome.message = message;
+    return outcome;
+}
+
+PrinterOutcome Interrupted(const QString& message) {
+    PrinterOutcome outcome;
+    outcome.state = PrinterOutcome::State::Interrupted;
+    outcome.result = CommResult::NotReady;
+    outcome.message = message;
+    return outcome;
+}
+
+// Reads every setting of every page in one exchange, as the pages read theirs (panel lock skipped).
+std::variant<PrinterRead, PrinterOutcome> ReadPrinter(const FleetTarget& target, JobControl& control,
+                                                      QTextStream& err, const PasswordSource& passwords) {
+    ReplyCollector collector;
+    const std::unique_ptr<PasswordPrompt> prompt = MakePasswordPrompt(passwords, err);
+    const WorkerCommand command{CombinedQueryText(), QString(),
+                                CommFlag::SendCommand | CommFlag::ReadReply | CommFlag::SkipPanelLock, 0, 0};
+    bool started = false;
+    const int result =
+        RunWorkerCommand(target, control, JobControl::Kind::Read, command, &collector, prompt.get(), started);
+    if (!started)
+        return Interrupted(QStringLiteral("interrupted: not started"));
+    if (control.WasCancelled())
+        return Interrupted(QStringLiteral("interrupted while reading: nothing sent"));
+    if (result != CommResult::Success)
+        return Failed(result, ResultMessage(result));
+    PrinterRead read;
+    read.items = collector.Items();
+    read.facts = ReadFacts(read.items);
+    for (const PageSettings& page : SettingsPages()) {
+        SettingValues values;
+        page.read(read.items, values);
+        read.values.append(values);
+    }
+    return read;
+}
+
+SettingsDocument DocumentOf(const PrinterRead& read) {
+    SettingsDocument document;
+    document.model = QLatin1String(SupportedModel);
+    document.serviceTag = DeviceItem(read.items, u"SERVICETAG=");
+    document.firmware = DeviceItem(read.items, u"FWVER=");
+    document.options = read.facts.options;
+    document.country = read.facts.country;
+    const QList<PageSettings>& pages = SettingsPages();
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        document.settings.insert(ShownSettings(pages.at(i), read.values.at(i), read.facts));
+    return document;
+}
+
+// The checks a page makes before it sends anything, for this printer: each value one of its choices, the
+// time zone one of the zones, the power-off minutes in range.
+std::optional<QString> PrinterProblem(const SettingsDocument& document, const PrinterRead& read) {
+    for (auto it = document.settings.begin(); it != document.settings.end(); ++it)
+        if (const std::optional<QString> problem = PrinterValueProblem(it.key(), it.value(), read.facts))
+            return QStringLiteral("settings.%1: %2").arg(it.key(), *problem);
+    const QList<PageSettings>& pages = SettingsPages();
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const SettingInputs inputs = InputsFor(pages.at(i), read.values.at(i), read.facts, document.settings);
+        for (const SettingRow& row : pages.at(i).declaration->rows) {
+            if (row.name == system_settings::TimeZoneRow && inputs.Touched(row.name) &&
+                !IsRowValue(row, inputs.Current(row.name), read.facts, EnglishTexts()))
+                return QStringLiteral("settings.TZ_MIN: %1 is not a time zone").arg(inputs.Current(row.name));
+            if (row.name == u"OFFMODETIME" && inputs.Touched(row.name) && row.condition != nullptr &&
+                row.condition(read.facts, inputs) && !PowerOffMinutesValid(inputs.Current(row.name)))
+                return QStringLiteral(
+                    "settings.OFFMODETIME: the setting of Power Off Timer is wrong (60 to 1440 "
+                    "minutes while the timer is on)");
+        }
+    }
+    return std::nullopt;
+}
+
+// The pages' write jobs for the document, joined into one job so that a printer gets all of it or nothing.
+struct WritePlan {
+    QString job;
+    QStringList restartingPages;
+    quint32 statusOption = 0;
+    int delayMs = 0;
+};
+
+WritePlan PlanWrite(const SettingsDocument& document, PrinterRead& read) {
+    WritePlan plan;
+    const QList<PageSettings>& pages = SettingsPages();
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const PageSettings& page = pages.at(i);
+        const SettingInputs inputs = InputsFor(page, read.values.at(i), read.facts, document.settings);
+        const QString job = BuildWriteJob(page.declaration->rows, inputs, read.facts, read.values[i],
+                                          EnglishTexts(), page.composite);
+        if (page.asksRestart(job))
+            plan.restartingPages.append(page.page);
+        const auto [statusOption, delayMs] = page.timing(job);
+        plan.statusOption |= statusOption;
+        plan.delayMs = std::max(plan.delayMs, delayMs);
+        plan.job += job;
+    }
+    return plan;
+}
+
+} // namespace
+
+std::variant<SettingsDocument, DocumentError> LoadSettingsDocument(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DocumentError{QStringLiteral("cannot read: %1").arg(file.errorString())};
+    if (!QFileInfo(path).isFile())
+        return DocumentError{QStringLiteral("not a file")};
+    const QByteArray bytes = file.read(MaxDocumentBytes + 1);
+    const SettingRules rules{IsDocumentKey, DocumentValueProblem};
+    return ParseSettingsDocument(bytes, rules);
+}
+
+PrinterOutcome ExportSettings(const FleetTarget& target, JobControl& control, QTextStream& err,
+                              const PasswordSource& passwords) {
+    auto read = ReadPrinter(target, control, err, passwords);
+    if (auto* outcome = std::get_if<PrinterOutcome>(&read))
+        return *outcome;
+    PrinterOutcome outcome;
+    outcome.state = PrinterOutcome::State::Succeeded;
+    outcome.result = CommResult::Success;
+    outcome.payload = SerializeSettingsDocument(DocumentOf(std::get<PrinterRead>(read)));
+    return outcome;
+}
+
+PrinterOutcome ImportSettings(const FleetTarget& target, JobControl& control, QTextStream& err,
+                              const PasswordSource& passwords, const SettingsDocument& document, bool dryRun,
+                              bool restart) {
+    auto readOrFailure = ReadPrinter(target, control, err, passwords);
+    if (auto* outcome = std::get_if<PrinterOutcome>(&readOrFailure))
+        return *outcome;
+    PrinterRead& read = std::get<PrinterRead>(readOrFailure);
+    if (const std::optional<QString> problem = PrinterProblem(document, read))
+        return Failed(CommResult::Failure, *problem + QStringLiteral("; nothing sent"));
+
+    const WritePlan plan = PlanWrite(document, read);
+    PrinterOutcome outcome;
+    outcome.result = CommResult::Success;
+    outcome.state = PrinterOutcome::State::Succeeded;
+    const QStringList lines = CommandLines(plan.job);
+    const bool restarts = restart && !plan.restartingPages.isEmpty();
+    for (const QString& line : lines)
+        outcome.lines.append(QStringLiteral("%1\t%2").arg(
+            dryRun ? QLatin1String("would-send") : QLatin1String("sent"), Escape(line)));
+    if (!plan.restartingPages.isEmpty())
+        outcome.lines.append(restarts
+                                 ? QStringLiteral("restart\t%1").arg(plan.restartingPages.join(u','))
+                                 : QStringLiteral("restart-needed\t%1").arg(plan.restartingPages.join(u',')));
+    if (dryRun || plan.job.isEmpty())
+        return outcome;
+
+    if (control.Stopped(JobControl::Kind::Read))
+        return Interrupted(QStringLiteral("interrupted before writing: nothing sent"));
+    const std::unique_ptr<PasswordPrompt> prompt = MakePasswordPrompt(passwords, err);
+    const WorkerCommand command{plan.job, QString(),
+                                CommFlag::SendCommand | (restarts ? CommFlag::RestartAfter : 0u),
+                                plan.statusOption, plan.delayMs};
+    bool started = false;
+    const int result =
+        RunWorkerCommand(target, control, JobControl::Kind::Write, command, nullptr, prompt.get(), started);
+    if (!started)
+        return Interrupted(QStringLiteral("interrupted before writing: nothing sent"));
+    if (control.WasCancelled())
+        return Interrupted(QStringLiteral("interrupted while writing: the settings may be partly written"));
+    if (result != CommResult::Success) {
+        PrinterOutcome failed =
+            Failed(result, ResultMessage(result) + QStringLiteral("; the write may not have "
+                                                                  "reached the printer"));
+        return failed;
+    }
+    return outcome;
+}
+
+} // namespace tavo::toolbox::cli
