@@ -10,6 +10,7 @@ packages=(
     libcups2-dev cups cups-client cups-bsd
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth imagemagick
+    prometheus python3-jsonschema
     python3-pyatspi at-spi2-core dbus
     scdoc file lintian desktop-file-utils appstream dunst libnotify-bin
     python3 ghostscript
@@ -27,4 +28,4 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 # The packaged daemons must not hold the ports and folders the tests use.
-$sudo systemctl disable --now snmpd cups cups-browsed >/dev/null 2>&1 || true
+$sudo systemctl disable --now snmpd cups cups-browsed prometheus >/dev/null 2>&1 || true
