@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
     libcanberra-dev ccache
     libsnmp-dev snmpd snmp
+    iproute2 util-linux
     libcups2-dev cups cups-client cups-bsd
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth imagemagick

@@ -1,5 +1,6 @@
 #include "SnmpAgent.h"
 
+#include "PrinterMib.h"
 #include "StateCommands.h"
 #include "StatusObjects.h"
 #include "platform/Secrets.h"
@@ -42,41 +43,67 @@ std::vector<oid> parseOid(const char* dotted) {
     return parts;
 }
 
-int serveObject(netsnmp_mib_handler* handler, netsnmp_handler_registration*, netsnmp_agent_request_info* info,
-                netsnmp_request_info* requests) {
-    if (info->mode != MODE_GET)
+void setValue(netsnmp_variable_list* variable, const MibValue& value) {
+    using ValueType = SnmpAgent::ValueType;
+    switch (value.type) {
+    case ValueType::Integer: {
+        const long number = value.data.toLong();
+        snmp_set_var_typed_value(variable, ASN_INTEGER, &number, sizeof number);
+        break;
+    }
+    case ValueType::Gauge:
+    case ValueType::Counter:
+    case ValueType::TimeTicks: {
+        const u_long number = value.data.toULong();
+        const u_char type = value.type == ValueType::Gauge     ? ASN_GAUGE
+                            : value.type == ValueType::Counter ? ASN_COUNTER
+                                                               : ASN_TIMETICKS;
+        snmp_set_var_typed_value(variable, type, &number, sizeof number);
+        break;
+    }
+    case ValueType::ObjectId: {
+        const std::vector<oid> id = parseOid(value.data.constData());
+        snmp_set_var_typed_value(variable, ASN_OBJECT_ID, id.data(), id.size() * sizeof(oid));
+        break;
+    }
+    case ValueType::OctetString:
+        snmp_set_var_typed_value(variable, ASN_OCTET_STR, value.data.constData(),
+                                 static_cast<size_t>(value.data.size()));
+        break;
+    }
+}
+
+MibOid mibOidOf(const oid* name, size_t length) {
+    return MibOid(name, name + length);
+}
+
+// GET and GETNEXT (GETBULK arrives as repeated GETNEXTs) of the whole MIB, built from the printer's state
+// as it is at this request: one state, whatever view of it is asked.
+int serveMib(netsnmp_mib_handler*, netsnmp_handler_registration*, netsnmp_agent_request_info* info,
+             netsnmp_request_info* requests) {
+    if (info->mode != MODE_GET && info->mode != MODE_GETNEXT)
         return SNMP_ERR_NOERROR;
-    (void)handler;
     SnmpAgent* agent = runningAgent.load();
     if (!agent)
         return SNMP_ERR_GENERR;
+    const auto [tree, fault] = agent->model().read([upTime = agent->upTime()](const PrinterState& state) {
+        return std::pair{buildPrinterMib(state, upTime), state.statusItems.snmpFault};
+    });
     for (netsnmp_request_info* request = requests; request; request = request->next) {
-        const netsnmp_variable_list* asked = request->requestvb;
-        const SnmpAgent::ServedObject* served = nullptr;
-        for (const SnmpAgent::ServedObject& candidate : SnmpAgent::servedObjects()) {
-            const std::vector<oid> name = parseOid(candidate.oid);
-            if (snmp_oid_compare(name.data(), name.size(), asked->name, asked->name_length) == 0)
-                served = &candidate;
-        }
-        const QByteArray value =
-            served ? agent->model().read([served](const PrinterState& state) { return served->value(state); })
-                   : QByteArray();
-        if (value.isEmpty()) {
-            netsnmp_set_request_error(info, request, SNMP_NOSUCHINSTANCE);
+        netsnmp_variable_list* asked = request->requestvb;
+        const MibOid name = mibOidOf(asked->name, asked->name_length);
+        if (info->mode == MODE_GET) {
+            if (const std::optional<MibValue> value = mibGet(tree, name))
+                setValue(asked, *value);
+            else
+                netsnmp_set_request_error(info, request, SNMP_NOSUCHINSTANCE);
             continue;
         }
-        if (served->type == SnmpAgent::ValueType::Integer) {
-            const long number = value.toLong();
-            snmp_set_var_typed_value(request->requestvb, ASN_INTEGER, &number, sizeof number);
-        } else if (served->type == SnmpAgent::ValueType::Gauge) {
-            const u_long number = value.toULong();
-            snmp_set_var_typed_value(request->requestvb, ASN_GAUGE, &number, sizeof number);
-        } else if (served->type == SnmpAgent::ValueType::ObjectId) {
-            const std::vector<oid> id = parseOid(value.constData());
-            snmp_set_var_typed_value(request->requestvb, ASN_OBJECT_ID, id.data(), id.size() * sizeof(oid));
-        } else {
-            snmp_set_var_typed_value(request->requestvb, ASN_OCTET_STR, value.constData(),
-                                     static_cast<size_t>(value.size()));
+        // Nothing set: the agent goes on past this subtree, which is the end of the MIB.
+        if (const auto next = mibGetNext(tree, name, fault)) {
+            const std::vector<oid> nextName(next->first.begin(), next->first.end());
+            snmp_set_var_objid(asked, nextName.data(), nextName.size());
+            setValue(asked, next->second);
         }
     }
     return SNMP_ERR_NOERROR;
@@ -106,14 +133,16 @@ bool safeForConfigLine(const QByteArray& text) {
 
 // The objects of the printer: identity, then the status objects a status monitor polls.
 const QList<SnmpAgent::ServedObject>& SnmpAgent::servedObjects() {
-    static const QList<ServedObject> objects = QList<ServedObject>{
-        {"sysObjectID", "1.3.6.1.2.1.1.2.0", ValueType::ObjectId,
-         [](const PrinterState& state) { return state.sysObjectId; }},
-        {"ifPhysAddress.1", "1.3.6.1.2.1.2.2.1.6.1", ValueType::OctetString,
-         [](const PrinterState& state) { return state.macFails ? QByteArray() : state.macAddress; }},
-        {"deviceId", "1.3.6.1.4.1.58877.8.64.4.2.1.7.2.28110202", ValueType::OctetString,
-         [](const PrinterState& state) { return deviceIdOf(state); }},
-    } + statusObjects();
+    static const QList<ServedObject> objects =
+        QList<ServedObject>{
+            {"sysObjectID", "1.3.6.1.2.1.1.2.0", ValueType::ObjectId,
+             [](const PrinterState& state) { return state.sysObjectId; }},
+            {"ifPhysAddress.1", "1.3.6.1.2.1.2.2.1.6.1", ValueType::OctetString,
+             [](const PrinterState& state) { return state.macFails ? QByteArray() : state.macAddress; }},
+            {"deviceId", "1.3.6.1.4.1.58877.8.64.4.2.1.7.2.28110202", ValueType::OctetString,
+             [](const PrinterState& state) { return deviceIdOf(state); }},
+        } +
+        statusObjects();
     return objects;
 }
 
@@ -201,17 +230,16 @@ void SnmpAgent::serveMoveRequest() {
                          : QStringLiteral("cannot listen on %1").arg(QString::fromLatin1(ports)));
 }
 
+// One handler for everything under 1.3.6.1: the MIB is built per request, so tables may change their rows.
 bool SnmpAgent::registerObjects() {
-    for (const ServedObject& object : servedObjects()) {
-        const std::vector<oid> name = parseOid(object.oid);
-        netsnmp_handler_registration* registration = netsnmp_create_handler_registration(
-            object.name, serveObject, name.data(), name.size(), HANDLER_CAN_RONLY);
-        if (!registration)
-            return false;
-        if (netsnmp_register_read_only_instance(registration) != MIB_REGISTERED_OK)
-            return false;
-    }
-    return true;
+    const std::vector<oid> root{1, 3, 6, 1};
+    netsnmp_handler_registration* registration =
+        netsnmp_create_handler_registration(AppName, serveMib, root.data(), root.size(), HANDLER_CAN_RONLY);
+    return registration && netsnmp_register_handler(registration) == MIB_REGISTERED_OK;
+}
+
+std::chrono::milliseconds SnmpAgent::upTime() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
 }
 
 void SnmpAgent::run(const QByteArray& ports, std::function<void(QString)> started) {

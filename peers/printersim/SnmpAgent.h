@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -34,8 +35,8 @@ public:
 
     // One object the agent serves. `value` runs under the model's lock; an empty result means
     // "no such instance".
-    // Integer and Gauge values are given as decimal text.
-    enum class ValueType { OctetString, ObjectId, Integer, Gauge };
+    // Integer, Gauge, Counter and TimeTicks values are given as decimal text, object identifiers dotted.
+    enum class ValueType { OctetString, ObjectId, Integer, Gauge, Counter, TimeTicks };
     struct ServedObject {
         const char* name;
         const char* oid; // dotted, the full instance
@@ -48,6 +49,8 @@ public:
     bool admits(long version, const QByteArray& community, const QByteArray& securityName,
                 int securityLevel) const;
     PrinterModel& model() { return model_; }
+    // Since the agent was made (sysUpTime).
+    std::chrono::milliseconds upTime() const;
 
 private:
     void run(const QByteArray& ports, std::function<void(QString)> started);
@@ -60,6 +63,7 @@ private:
     quint16 port_;
     QByteArray configFolder_;
     QByteArray v3User_;
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::atomic<bool> down_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -13,14 +13,6 @@ QByteArray number(qint64 value) {
     return QByteArray::number(value);
 }
 
-// Toner and drum rows of prtMarkerSuppliesTable: 1..4 toner K C M Y, 5..8 drum K C M Y, 9 waste toner box.
-constexpr char SuppliesLevel[] = "1.3.6.1.2.1.43.11.1.1.9.1.";
-constexpr char SuppliesMax[] = "1.3.6.1.2.1.43.11.1.1.8.1.";
-constexpr char CoverStatus[] = "1.3.6.1.2.1.43.6.1.1.3.1.";
-constexpr char InputMax[] = "1.3.6.1.2.1.43.8.2.1.9.1.";
-constexpr char InputLevel[] = "1.3.6.1.2.1.43.8.2.1.10.1.";
-
-const QByteArray tonerColours[4] = {"K", "C", "M", "Y"};
 constexpr int drumIndexOfRow[4] = {3, 2, 1, 0}; // K C M Y rows -> bytes Y M C K
 
 QByteArray packBytes(const std::array<std::uint8_t, 4>& bytes) {
@@ -36,35 +28,6 @@ struct Row {
 
 QList<Row> rows() {
     QList<Row> list;
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray colour = tonerColours[i];
-        list.append({"tonerLevel." + colour, SuppliesLevel + number(i + 1), ValueType::Integer,
-                     [colour](const PrinterState& s) { return number(s.toner.value(colour, -2)); }});
-        list.append({"drumLevel." + colour, SuppliesLevel + number(i + 5), ValueType::Integer,
-                     [i](const PrinterState& s) { return number(s.statusItems.drum[drumIndexOfRow[i]]); }});
-    }
-    list.append({"wasteLevel", SuppliesLevel + number(9), ValueType::Integer,
-                 [](const PrinterState& s) { return number(s.statusItems.wasteSpace); }});
-    for (int i = 1; i <= 9; ++i)
-        list.append({"suppliesMax." + number(i), SuppliesMax + number(i), ValueType::Integer,
-                     [](const PrinterState&) { return number(100); }});
-    for (int c = 0; c < 4; ++c)
-        list.append({"cover." + number(c + 1), CoverStatus + number(c + 1), ValueType::Integer,
-                     [c](const PrinterState& s) { return number(s.statusItems.coversOpen[c] ? 3 : 4); }});
-    for (int t = 0; t < 3; ++t) {
-        list.append({"inputMax." + number(t + 1), InputMax + number(t + 1), ValueType::Integer,
-                     [t](const PrinterState& s) {
-                         const SimTray& tray = s.statusItems.trays[t];
-                         return tray.installed ? number(tray.capacity) : QByteArray();
-                     }});
-        list.append({"inputLevel." + number(t + 1), InputLevel + number(t + 1), ValueType::Integer,
-                     [t](const PrinterState& s) {
-                         const SimTray& tray = s.statusItems.trays[t];
-                         if (!tray.installed)
-                             return QByteArray();
-                         return number(tray.level < 0 ? tray.level : tray.level * tray.capacity / 100);
-                     }});
-    }
     const QByteArray root = QByteArray(PrivateStatusRoot) + '.';
     for (int w = 0; w < 6; ++w)
         list.append({"statusWord." + number(w + 1), root + "1." + number(w + 1) + ".0", ValueType::Gauge,
@@ -145,6 +108,17 @@ CommandResult setColours(std::array<std::uint8_t, 4>& target, const QList<QByteA
     return CommandResult::success();
 }
 
+// A level in percent, or "unknown" (-2) or "some" (-3) as the Printer-MIB says them.
+std::optional<int> supplyLevel(const QByteArray& word) {
+    const QByteArray text = word.toLower();
+    if (text == "unknown")
+        return -2;
+    if (text == "some")
+        return -3;
+    const auto level = parseNumber(text, 0, 100);
+    return level ? std::optional<int>(static_cast<int>(*level)) : std::nullopt;
+}
+
 CommandResult setDword(std::uint32_t& target, const QList<QByteArray>& args) {
     const auto v = args.size() == 1 ? parseNumber(args[0], 0, 0xFFFFFFFFLL) : std::nullopt;
     if (!v)
@@ -156,7 +130,7 @@ CommandResult setDword(std::uint32_t& target, const QList<QByteArray>& args) {
 CommandResult setTray(PrinterStatusItems& items, const QList<QByteArray>& args) {
     const auto index = parseNumber(args.value(0), 1, 3);
     if (!index || args.size() != 2)
-        return CommandResult::failure("expected: tray 1|2|3 PERCENT|open|closed|absent|unknown");
+        return CommandResult::failure("expected: tray 1|2|3 PERCENT|open|closed|absent|unknown|some");
     SimTray& tray = items.trays[static_cast<std::size_t>(*index - 1)];
     const QByteArray what = args[1].toLower();
     if (what == "open" || what == "closed") {
@@ -164,14 +138,14 @@ CommandResult setTray(PrinterStatusItems& items, const QList<QByteArray>& args) 
         tray.open = what == "open";
     } else if (what == "absent") {
         tray.installed = false;
-    } else if (what == "unknown") {
+    } else if (what == "unknown" || what == "some") {
         tray.installed = true;
-        tray.level = -2;
+        tray.level = what == "unknown" ? -2 : -3;
     } else if (const auto level = parseNumber(what, 0, 100)) {
         tray.installed = true;
         tray.level = static_cast<int>(*level);
     } else {
-        return CommandResult::failure("expected a percentage, open, closed, absent or unknown");
+        return CommandResult::failure("expected a percentage, open, closed, absent, unknown or some");
     }
     return CommandResult::success();
 }
@@ -222,20 +196,56 @@ const QHash<QByteArray, Handler>& handlers() {
          }},
         {"drum",
          [](PrinterStatusItems& items, const QList<QByteArray>& args) {
-             std::array<std::uint8_t, 4> levels{};
-             CommandResult result = setColours(levels, args, 100);
-             for (std::size_t i = 0; i < 4 && result.ok; ++i) {
-                 items.drum[i] = levels[i];
-                 items.drumStates[i] = drumStateForLevel(levels[i]);
+             if (args.size() != 4)
+                 return CommandResult::failure("expected four values: K C M Y (percent, unknown or some)");
+             std::array<int, 4> levels{};
+             for (int i = 0; i < 4; ++i) {
+                 const std::optional<int> level = supplyLevel(args[i]);
+                 if (!level)
+                     return CommandResult::failure("drum levels are 0 to 100, unknown or some");
+                 levels[static_cast<std::size_t>(drumIndexOfRow[i])] = *level;
              }
-             return result;
+             for (std::size_t i = 0; i < 4; ++i) {
+                 items.drum[i] = levels[i];
+                 items.drumStates[i] = levels[i] < 0 ? items.drumStates[i] : drumStateForLevel(levels[i]);
+             }
+             return CommandResult::success();
          }},
         {"waste",
          [](PrinterStatusItems& items, const QList<QByteArray>& args) {
-             const auto level = args.size() == 1 ? parseNumber(args[0], 0, 100) : std::nullopt;
+             const std::optional<int> level = args.size() == 1 ? supplyLevel(args[0]) : std::nullopt;
              if (!level)
-                 return CommandResult::failure("expected the room left in percent");
-             items.wasteSpace = static_cast<int>(*level);
+                 return CommandResult::failure("expected the room left in percent, unknown or some");
+             items.wasteSpace = *level;
+             return CommandResult::success();
+         }},
+        {"page-count", [](PrinterStatusItems& items,
+                          const QList<QByteArray>& args) { return setDword(items.pageCount, args); }},
+        {"snmp-layout",
+         [](PrinterStatusItems& items, const QList<QByteArray>& args) {
+             const QByteArray layout = args.value(0).toLower();
+             if (args.size() != 1 || (layout != "ordered" && layout != "renumbered"))
+                 return CommandResult::failure("expected: snmp-layout ordered|renumbered");
+             items.snmpLayout = layout == "ordered" ? SnmpTableLayout::Ordered : SnmpTableLayout::Renumbered;
+             return CommandResult::success();
+         }},
+        {"snmp-fault",
+         [](PrinterStatusItems& items, const QList<QByteArray>& args) {
+             static const QHash<QByteArray, SnmpFault> faults{
+                 {"none", SnmpFault::None},
+                 {"loop", SnmpFault::Loop},
+                 {"endless", SnmpFault::Endless},
+                 {"wrong-types", SnmpFault::WrongTypes},
+                 {"no-such-name", SnmpFault::NoSuchName},
+                 {"huge-strings", SnmpFault::HugeStrings},
+                 {"absurd-levels", SnmpFault::AbsurdLevels},
+             };
+             const auto found = faults.constFind(args.value(0).toLower());
+             if (args.size() != 1 || found == faults.cend())
+                 return CommandResult::failure(
+                     "expected: snmp-fault "
+                     "none|loop|endless|wrong-types|no-such-name|huge-strings|absurd-levels");
+             items.snmpFault = *found;
              return CommandResult::success();
          }},
         {"toner-state",
@@ -364,10 +374,12 @@ std::optional<CommandResult> applyStatusCommand(PrinterState& state, const QByte
 QList<QByteArray> statusCommandHelp() {
     return {
         "status-word 1..6 HEX | hw-error NNN-NNN [DETAIL] | toner-state K C M Y | drum-state K C M Y",
-        "drum K C M Y (percent) | waste PERCENT-ROOM | consumables STATE | cover 1..4 open|closed",
+        "drum K C M Y (percent|unknown|some) | waste PERCENT-ROOM|unknown|some | consumables STATE",
+        "cover 1..4 open|closed | page-count N | snmp-layout ordered|renumbered",
+        "snmp-fault none|loop|endless|wrong-types|no-such-name|huge-strings|absurd-levels",
         "jam VALUE [ZONE] | periodic N | feeder N | no-paper TRAY [SIZE [TYPE [ORIENTATION]]] | display-lang "
         "N",
-        "tray 1|2|3 PERCENT|open|closed|absent|unknown | printing TEXT | printer-jobs OWNER,OWNER,...",
+        "tray 1|2|3 PERCENT|open|closed|absent|unknown|some | printing TEXT | printer-jobs OWNER,OWNER,...",
     };
 }
 

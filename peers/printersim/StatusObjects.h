@@ -9,8 +9,8 @@
 
 namespace printersim {
 
-// The objects a status monitor polls: standard Printer-MIB objects where one carries the value (supply
-// levels, covers, input trays) and the printer's private status subtree for the rest (README.md lists them).
+// The printer's private status subtree: what a status monitor polls that the standard MIBs cannot say
+// (README.md lists them; PrinterMib.h serves the standard ones).
 inline constexpr char PrivateStatusRoot[] = "1.3.6.1.4.1.58877.8.64.4.2.3";
 QList<SnmpAgent::ServedObject> statusObjects();
 

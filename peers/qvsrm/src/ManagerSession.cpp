@@ -178,6 +178,7 @@ void ManagerSession::run() {
     target.timeout = settings_.snmpTimeout;
     target.retries = settings_.snmpRetries;
     const QList<QByteArray> objects = statusObjectIds();
+    const QList<QByteArray> columns = statusTableColumns();
     std::unique_lock lock(mutex_);
     while (!stop_) {
         ++pollsStarted_;
@@ -192,7 +193,10 @@ void ManagerSession::run() {
                        spooler_->XcvData(spooler.portName, QStringLiteral("IPAddress"));
                    host && !host->isEmpty()) {
             target.host = host->toLatin1();
-            printer = readPrinter(snmpGet(target, objects, &stopping_));
+            const auto answer = snmpGet(target, objects, &stopping_);
+            const auto tables =
+                answer ? snmpWalkColumns(target, columns, WalkLimits{}, &stopping_) : std::nullopt;
+            printer = readPrinter(answer, tables);
         }
         if (stopping_.load())
             return; // closing: what was cut short is no news

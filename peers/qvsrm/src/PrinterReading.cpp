@@ -6,13 +6,37 @@ namespace qvsrm {
 namespace {
 
 constexpr char Private[] = "1.3.6.1.4.1.58877.8.64.4.2.3.";
-constexpr char SuppliesLevel[] = "1.3.6.1.2.1.43.11.1.1.9.1.";
-constexpr char SuppliesMax[] = "1.3.6.1.2.1.43.11.1.1.8.1.";
-constexpr char CoverStatus[] = "1.3.6.1.2.1.43.6.1.1.3.1.";
-constexpr char InputMax[] = "1.3.6.1.2.1.43.8.2.1.9.1.";
-constexpr char InputLevel[] = "1.3.6.1.2.1.43.8.2.1.10.1.";
-constexpr int CoverCount = 4;
-constexpr int CoverOpen = 3;
+// Printer-MIB columns the poll walks.
+constexpr char SuppliesColorant[] = "1.3.6.1.2.1.43.11.1.1.3";
+constexpr char SuppliesClass[] = "1.3.6.1.2.1.43.11.1.1.4";
+constexpr char SuppliesType[] = "1.3.6.1.2.1.43.11.1.1.5";
+constexpr char SuppliesDescription[] = "1.3.6.1.2.1.43.11.1.1.6";
+constexpr char SuppliesMax[] = "1.3.6.1.2.1.43.11.1.1.8";
+constexpr char SuppliesLevel[] = "1.3.6.1.2.1.43.11.1.1.9";
+constexpr char ColorantValue[] = "1.3.6.1.2.1.43.12.1.1.4";
+constexpr char CoverDescription[] = "1.3.6.1.2.1.43.6.1.1.2";
+constexpr char CoverStatus[] = "1.3.6.1.2.1.43.6.1.1.3";
+constexpr char InputType[] = "1.3.6.1.2.1.43.8.2.1.2";
+constexpr char InputMax[] = "1.3.6.1.2.1.43.8.2.1.9";
+constexpr char InputLevel[] = "1.3.6.1.2.1.43.8.2.1.10";
+constexpr char InputStatus[] = "1.3.6.1.2.1.43.8.2.1.11";
+constexpr char InputName[] = "1.3.6.1.2.1.43.8.2.1.13";
+
+// Textual conventions of the Printer-MIB.
+constexpr qint64 ClassConsumed = 3;
+constexpr qint64 ClassFilled = 4;
+constexpr qint64 TypeOther = 1;
+constexpr qint64 TypeUnknown = 2;
+constexpr qint64 TypeToner = 3;
+constexpr qint64 TypeWasteToner = 4;
+constexpr qint64 TypeOpc = 9;
+constexpr qint64 TypeTonerCartridge = 21;
+constexpr qint64 CoverOpen = 3;
+constexpr qint64 InterlockOpen = 5;
+constexpr qint64 InputManual = 5;
+constexpr qint64 SubUnitCritical = 16;
+constexpr std::uint8_t UnknownPercent = 0xFF;
+constexpr std::uint32_t SeveralCovers = 0x80000000;
 
 QByteArray privateObject(const char* arc) {
     return QByteArray(Private) + arc + ".0";
@@ -135,15 +159,6 @@ std::vector<std::uint8_t> optConfigItem(const QByteArray& options) {
     return Bytes().dword(1).word(1).word(duplex ? 1 : 0).take();
 }
 
-std::uint8_t percentOf(const std::optional<QHash<QByteArray, SnmpValue>>& answer, int supply) {
-    const SnmpValue level = answer->value(SuppliesLevel + QByteArray::number(supply));
-    const SnmpValue max = answer->value(SuppliesMax + QByteArray::number(supply));
-    if (!level.isNumber || level.number < 0)
-        return 0xFF;
-    const qint64 capacity = max.isNumber && max.number > 0 ? max.number : 100;
-    return static_cast<std::uint8_t>(std::clamp<qint64>(level.number * 100 / capacity, 0, 100));
-}
-
 std::uint32_t gauge(const std::optional<QHash<QByteArray, SnmpValue>>& answer, const char* arc) {
     const SnmpValue value = answer->value(privateObject(arc));
     return value.isNumber ? static_cast<std::uint32_t>(value.number) : 0;
@@ -160,20 +175,197 @@ std::array<std::uint8_t, 4> fourBytes(const QByteArray& bytes) {
     return value;
 }
 
+// One table's rows as the walk found them: row index (dotted) -> value per column, and the row indexes in
+// the order the agent gave them.
+class Table {
+public:
+    Table(const std::optional<TableColumns>& tables, std::initializer_list<const char*> columns) {
+        if (!tables)
+            return;
+        for (const char* column : columns) {
+            QHash<QByteArray, SnmpValue>& values = columns_[column];
+            for (const auto& [index, value] : tables->value(column)) {
+                if (values.contains(index))
+                    continue;
+                values.insert(index, value);
+                if (!order_.contains(index))
+                    order_.append(index);
+            }
+        }
+    }
+    const QList<QByteArray>& rows() const { return order_; }
+    SnmpValue value(const char* column, const QByteArray& row) const {
+        return columns_.value(column).value(row);
+    }
+    std::optional<qint64> number(const char* column, const QByteArray& row) const {
+        const SnmpValue v = value(column, row);
+        return v.isNumber ? std::optional<qint64>(v.number) : std::nullopt;
+    }
+    // A text as the printer gave it, lower case; empty when it is missing, of another type or cut short.
+    QByteArray text(const char* column, const QByteArray& row) const {
+        const SnmpValue v = value(column, row);
+        return v.isOctets && !v.truncated ? v.bytes.toLower() : QByteArray();
+    }
+
+private:
+    QHash<QByteArray, QHash<QByteArray, SnmpValue>> columns_;
+    QList<QByteArray> order_;
+};
+
+// The first arc of a row index is the hrDeviceIndex the row belongs to.
+QByteArray deviceOf(const QByteArray& row) {
+    return row.left(row.indexOf('.'));
+}
+
+// Item byte of a colour named in a text (yellow 0, magenta 1, cyan 2, black 3), or -1.
+int colourByte(const QByteArray& text) {
+    static const std::pair<const char*, int> names[] = {
+        {"yellow", 0}, {"magenta", 1}, {"cyan", 2}, {"black", 3}};
+    for (const auto& [name, byte] : names) {
+        if (text.contains(name))
+            return byte;
+    }
+    return -1;
+}
+
+enum class SupplyKind { Other, Toner, Drum, Waste };
+
+// What a supplies row holds, by its type, and by its description where the type says nothing; a class that
+// contradicts the type leaves the row out.
+SupplyKind supplyKind(const Table& supplies, const QByteArray& row) {
+    const std::optional<qint64> type = supplies.number(SuppliesType, row);
+    const std::optional<qint64> supplyClass = supplies.number(SuppliesClass, row);
+    SupplyKind kind = SupplyKind::Other;
+    if (type == TypeToner || type == TypeTonerCartridge)
+        kind = SupplyKind::Toner;
+    else if (type == TypeOpc)
+        kind = SupplyKind::Drum;
+    else if (type == TypeWasteToner)
+        kind = SupplyKind::Waste;
+    else if (!type || *type == TypeOther || *type == TypeUnknown) {
+        const QByteArray description = supplies.text(SuppliesDescription, row);
+        if (description.contains("waste"))
+            kind = SupplyKind::Waste;
+        else if (description.contains("drum") || description.contains("opc"))
+            kind = SupplyKind::Drum;
+        else if (description.contains("toner"))
+            kind = SupplyKind::Toner;
+    }
+    if (supplyClass && ((kind == SupplyKind::Waste && *supplyClass == ClassConsumed) ||
+                        (kind != SupplyKind::Waste && *supplyClass == ClassFilled)))
+        return SupplyKind::Other;
+    return kind;
+}
+
+// Remaining life in percent, or unknown: a level the printer does not know (-2, -3 and other negatives),
+// no usable maximum, or a level above the maximum.
+std::uint8_t supplyPercent(const Table& supplies, const QByteArray& row) {
+    const std::optional<qint64> level = supplies.number(SuppliesLevel, row);
+    const std::optional<qint64> max = supplies.number(SuppliesMax, row);
+    if (!level || !max || *level < 0 || *max <= 0 || *level > *max)
+        return UnknownPercent;
+    return static_cast<std::uint8_t>(*level * 100 / *max);
+}
+
+void readSupplies(const std::optional<TableColumns>& tables, PrinterReading& reading) {
+    const Table supplies(tables, {SuppliesColorant, SuppliesClass, SuppliesType, SuppliesDescription,
+                                  SuppliesMax, SuppliesLevel});
+    const Table colorants(tables, {ColorantValue});
+    std::array<bool, 4> tonerSeen{};
+    std::array<bool, 4> drumSeen{};
+    for (const QByteArray& row : supplies.rows()) {
+        const SupplyKind kind = supplyKind(supplies, row);
+        if (kind != SupplyKind::Toner && kind != SupplyKind::Drum)
+            continue;
+        int colour = -1;
+        if (const std::optional<qint64> colorant = supplies.number(SuppliesColorant, row);
+            colorant && *colorant > 0)
+            colour = colourByte(
+                colorants.text(ColorantValue, deviceOf(row) + '.' + QByteArray::number(*colorant)));
+        if (colour < 0)
+            colour = colourByte(supplies.text(SuppliesDescription, row));
+        if (colour < 0)
+            continue;
+        const auto byte = static_cast<std::size_t>(colour);
+        std::array<bool, 4>& seen = kind == SupplyKind::Toner ? tonerSeen : drumSeen;
+        if (seen[byte])
+            continue; // the first row of a colour counts
+        seen[byte] = true;
+        (kind == SupplyKind::Toner ? reading.tonerRemain : reading.drumRemain)[byte] =
+            supplyPercent(supplies, row);
+    }
+}
+
+// Covers by name: bit 0 front, 1 top, 2 side, 3 rear; an open cover of another name counts as several.
+void readCovers(const std::optional<TableColumns>& tables, PrinterReading& reading) {
+    const Table covers(tables, {CoverDescription, CoverStatus});
+    static const std::pair<const char*, std::uint32_t> names[] = {
+        {"front", 0x1}, {"top", 0x2}, {"side", 0x4}, {"rear", 0x8}};
+    for (const QByteArray& row : covers.rows()) {
+        const std::optional<qint64> status = covers.number(CoverStatus, row);
+        if (status != CoverOpen && status != InterlockOpen)
+            continue;
+        const QByteArray description = covers.text(CoverDescription, row);
+        std::uint32_t bit = SeveralCovers;
+        for (const auto& [name, value] : names) {
+            if (description.contains(name)) {
+                bit = value;
+                break;
+            }
+        }
+        reading.coversOpen |= bit;
+    }
+}
+
+// Trays by what the input table says: the manual feeder is the MPF; "1" and "2" in a name are trays 1 and
+// 2; other trays fill the free places in table order.
+void readTrays(const std::optional<TableColumns>& tables, PrinterReading& reading) {
+    const Table inputs(tables, {InputType, InputMax, InputLevel, InputStatus, InputName});
+    std::array<std::optional<QByteArray>, 3> rowOf{};
+    QList<QByteArray> unplaced;
+    for (const QByteArray& row : inputs.rows()) {
+        const QByteArray name = inputs.text(InputName, row);
+        std::optional<std::size_t> slot;
+        if (inputs.number(InputType, row) == InputManual || name.contains("mpf") || name.contains("multi") ||
+            name.contains("bypass"))
+            slot = 2;
+        else if (name.contains('1'))
+            slot = 0;
+        else if (name.contains('2'))
+            slot = 1;
+        if (slot && !rowOf[*slot])
+            rowOf[*slot] = row;
+        else if (!slot)
+            unplaced.append(row);
+    }
+    for (std::size_t slot = 0; slot < 2 && !unplaced.isEmpty(); ++slot) {
+        if (!rowOf[slot])
+            rowOf[slot] = unplaced.takeFirst();
+    }
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        if (!rowOf[slot])
+            continue;
+        const QByteArray& row = *rowOf[slot];
+        TrayReading& tray = reading.trays[slot];
+        tray.present = true;
+        const std::optional<qint64> max = inputs.number(InputMax, row);
+        const std::optional<qint64> level = inputs.number(InputLevel, row);
+        tray.capacity = max && *max > 0 && *max <= 0x7FFFFFFF ? static_cast<int>(*max) : -2;
+        if (level == -3)
+            tray.level = -3;
+        else if (level && *level >= 0 && tray.capacity > 0 && *level <= tray.capacity)
+            tray.level = static_cast<int>(*level);
+        else
+            tray.level = -2;
+        const std::optional<qint64> status = inputs.number(InputStatus, row);
+        tray.open = status && (*status & SubUnitCritical) != 0 && (*status & 1) != 0;
+    }
+}
+
 } // namespace
 
 QList<QByteArray> statusObjectIds() {
     QList<QByteArray> ids;
-    for (int supply = 1; supply <= 9; ++supply) {
-        ids.append(SuppliesLevel + QByteArray::number(supply));
-        ids.append(SuppliesMax + QByteArray::number(supply));
-    }
-    for (int cover = 1; cover <= CoverCount; ++cover)
-        ids.append(CoverStatus + QByteArray::number(cover));
-    for (int tray = 1; tray <= 3; ++tray) {
-        ids.append(InputMax + QByteArray::number(tray));
-        ids.append(InputLevel + QByteArray::number(tray));
-    }
     for (int word = 1; word <= 6; ++word)
         ids.append(QByteArray(Private) + "1." + QByteArray::number(word) + ".0");
     for (int arc = 2; arc <= 17; ++arc)
@@ -181,7 +373,14 @@ QList<QByteArray> statusObjectIds() {
     return ids;
 }
 
-PrinterReading readPrinter(const std::optional<QHash<QByteArray, SnmpValue>>& answer) {
+QList<QByteArray> statusTableColumns() {
+    return {SuppliesColorant, SuppliesClass,    SuppliesType, SuppliesDescription, SuppliesMax, SuppliesLevel,
+            ColorantValue,    CoverDescription, CoverStatus,  InputType,           InputMax,    InputLevel,
+            InputStatus,      InputName};
+}
+
+PrinterReading readPrinter(const std::optional<QHash<QByteArray, SnmpValue>>& answer,
+                           const std::optional<TableColumns>& tables) {
     PrinterReading reading;
     if (!answer || answer->isEmpty())
         return reading;
@@ -192,26 +391,9 @@ PrinterReading readPrinter(const std::optional<QHash<QByteArray, SnmpValue>>& an
         reading.words[static_cast<std::size_t>(word)] =
             value.isNumber ? static_cast<std::uint32_t>(value.number) : 0;
     }
-    // Supplies rows 1..4 are toner K C M Y, 5..8 drums K C M Y; items keep Y M C K.
-    for (int row = 0; row < 4; ++row) {
-        reading.tonerRemain[static_cast<std::size_t>(3 - row)] = percentOf(answer, row + 1);
-        reading.drumRemain[static_cast<std::size_t>(3 - row)] = percentOf(answer, row + 5);
-    }
-    for (int cover = 0; cover < CoverCount; ++cover) {
-        const SnmpValue status = answer->value(CoverStatus + QByteArray::number(cover + 1));
-        if (status.isNumber && status.number == CoverOpen)
-            reading.coversOpen |= 1u << cover;
-    }
-    const std::uint32_t trayOpen = gauge(answer, "15");
-    for (int tray = 0; tray < 3; ++tray) {
-        const SnmpValue max = answer->value(InputMax + QByteArray::number(tray + 1));
-        const SnmpValue level = answer->value(InputLevel + QByteArray::number(tray + 1));
-        TrayReading& t = reading.trays[static_cast<std::size_t>(tray)];
-        t.present = max.isNumber;
-        t.capacity = max.isNumber ? static_cast<int>(max.number) : -2;
-        t.level = level.isNumber ? static_cast<int>(level.number) : -2;
-        t.open = (trayOpen & (1u << tray)) != 0;
-    }
+    readSupplies(tables, reading);
+    readCovers(tables, reading);
+    readTrays(tables, reading);
     reading.hwError = gauge(answer, "2");
     reading.hwErrorDetail = gauge(answer, "3");
     reading.tonerStates = fourBytes(octets(answer, "4"));

@@ -18,8 +18,8 @@ namespace qvsrm {
 struct TrayReading {
     bool present = false;
     bool open = false;
-    int level = -2;    // prtInputCurrentLevel
-    int capacity = -2; // prtInputMaxCapacity
+    int level = -2;    // prtInputCurrentLevel: sheets, -2 unknown, -3 some paper
+    int capacity = -2; // prtInputMaxCapacity: sheets, -2 unknown
 };
 
 // One poll of the printer's status objects. Colour arrays are in item byte order: yellow, magenta, cyan,
@@ -29,7 +29,7 @@ struct PrinterReading {
     std::array<std::uint32_t, 6> words{};
     std::uint32_t hwError = 0;
     std::uint32_t hwErrorDetail = 0;
-    std::array<std::uint8_t, 4> tonerRemain{0xFF, 0xFF, 0xFF, 0xFF};
+    std::array<std::uint8_t, 4> tonerRemain{0xFF, 0xFF, 0xFF, 0xFF}; // percent, 0xFF unknown
     std::array<std::uint8_t, 4> drumRemain{0xFF, 0xFF, 0xFF, 0xFF};
     std::array<std::uint8_t, 4> tonerStates{};
     std::array<std::uint8_t, 4> drumStates{};
@@ -62,10 +62,14 @@ struct SpoolerReading {
     QList<JobReading> jobs;
 };
 
-// The objects one poll asks for.
+// The objects one poll asks for (the private status subtree).
 QList<QByteArray> statusObjectIds();
-// Reads a poll's answer (null: the printer did not answer).
-PrinterReading readPrinter(const std::optional<QHash<QByteArray, SnmpValue>>& answer);
+// The Printer-MIB table columns one poll walks: supplies, colorants, covers, input trays.
+QList<QByteArray> statusTableColumns();
+// Reads a poll's answers (null: the printer did not answer). Supplies, covers and trays are found by what
+// the tables say, whatever their numbering and order; what the tables do not say reads as unknown.
+PrinterReading readPrinter(const std::optional<QHash<QByteArray, SnmpValue>>& answer,
+                           const std::optional<TableColumns>& tables = std::nullopt);
 
 // The status items with their byte layouts, by item name.
 using ItemValues = std::map<std::u16string, std::vector<std::uint8_t>>;
