@@ -42,6 +42,11 @@ TEST(TcpIpRules, FieldChecks) {
     };
     for (const FieldCase& c : cases)
         EXPECT_EQ(IsAcceptableField(c.field, QString::fromLatin1(c.dotted)), c.acceptable) << c.dotted;
+    // A simulated printer on a loopback address may move to another one; a mask is no address.
+    EXPECT_TRUE(IsAcceptableField(AddressField::Address, u"127.0.0.61", true));
+    EXPECT_TRUE(IsAcceptableField(AddressField::Gateway, u"127.0.0.1", true));
+    EXPECT_FALSE(IsAcceptableField(AddressField::Address, u"127.0.0.256", true));
+    EXPECT_FALSE(IsAcceptableField(AddressField::Mask, u"127.0.0.0", true));
     EXPECT_EQ(FieldErrorTextId(AddressField::Address), 7826);
     EXPECT_EQ(FieldErrorTextId(AddressField::Mask), 7827);
     EXPECT_EQ(FieldErrorTextId(AddressField::Gateway), 7828);

@@ -4,6 +4,9 @@
 #include "toolbox/pages/settings/PanelLanguagePage.h"
 #include "toolbox/pages/settings/SettingsTemplates.h"
 #include "toolbox/pages/settings/SystemSettingsPage.h"
+#include "toolbox/pages/settings/TcpIpSettingsPage.h"
+#include "toolbox/pages/settings/TraySettingsPage.h"
+#include "toolbox/pages/settings/TrayTcpIpTemplates.h"
 
 namespace tavo::toolbox {
 
@@ -15,6 +18,10 @@ PageBase* MakeSettingsPage(int dialogId, QWidget* pane) {
         return new PanelLanguagePage(pane);
     case SettingsPageId::NetworkSettings:
         return new NetworkSettingsPage(pane);
+    case SettingsPageId::TraySettings:
+        return new TraySettingsPage(pane);
+    case SettingsPageId::TcpIpSettings:
+        return new TcpIpSettingsPage(pane);
     default:
         return nullptr;
     }

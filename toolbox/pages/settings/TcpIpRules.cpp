@@ -36,10 +36,18 @@ bool IsManualMode(QStringView mode) {
     return mode.compare(ManualMode, Qt::CaseInsensitive) == 0;
 }
 
-bool IsAcceptableField(AddressField field, QStringView dotted) {
+bool IsAcceptableField(AddressField field, QStringView dotted, bool acceptLoopback) {
     if (dotted.isEmpty())
         return false;
-    return field == AddressField::Mask ? IsValidMask(dotted) : IsValidAddress(dotted);
+    if (field == AddressField::Mask)
+        return IsValidMask(dotted);
+    if (acceptLoopback && dotted.startsWith(u"127.")) // judged as any other host address would be
+        return IsValidAddress(QStringLiteral("10") + dotted.mid(3).toString());
+    return IsValidAddress(dotted);
+}
+
+bool LoopbackPrintersAccepted() {
+    return qEnvironmentVariableIntValue("TAVO_LOOPBACK_PRINTERS") == 1;
 }
 
 int FieldErrorTextId(AddressField field) {

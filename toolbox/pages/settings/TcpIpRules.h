@@ -41,8 +41,13 @@ bool IsManualMode(QStringView mode);
 enum class AddressField { Address, Mask, Gateway };
 
 // An address field's dotted text ("" unless all four parts are filled) is acceptable: a host address for
-// the address and the gateway, a subnet mask for the mask.
-bool IsAcceptableField(AddressField field, QStringView dotted);
+// the address and the gateway, a subnet mask for the mask. With acceptLoopback an address or gateway in
+// 127.x.x.x passes too.
+bool IsAcceptableField(AddressField field, QStringView dotted, bool acceptLoopback = false);
+
+// A loopback address is no address for a real printer, but a simulated one lives there: tests and the demo
+// set TAVO_LOOPBACK_PRINTERS=1 so that the Tool Box lets them move it to another loopback address.
+bool LoopbackPrintersAccepted();
 // The message for an unacceptable field in manual mode: 7826 address, 7827 mask, 7828 gateway.
 int FieldErrorTextId(AddressField field);
 

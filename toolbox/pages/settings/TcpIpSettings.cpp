@@ -99,8 +99,8 @@ IpSettings StoredSettings(const SettingValues& values, bool wired) {
             values.Value(NameOf(keys.maskKey)), values.Value(NameOf(keys.gatewayKey))};
 }
 
-QString FieldKeyword(AddressField field, const QString& dotted) {
-    return IsAcceptableField(field, dotted) ? DottedAddressToHex(dotted) : QString();
+QString FieldKeyword(AddressField field, const QString& dotted, bool acceptLoopback) {
+    return IsAcceptableField(field, dotted, acceptLoopback) ? DottedAddressToHex(dotted) : QString();
 }
 
 QString BuildComposite(const SettingRow& row, const SettingInputs& inputs, const PrinterFacts& facts,

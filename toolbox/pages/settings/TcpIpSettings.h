@@ -36,7 +36,7 @@ QString ValueName(QStringView replyKey);
 
 // The keyword an address field gives a write: eight hexadecimal digits when its dotted text (empty unless
 // all four parts are filled) is acceptable for the field, else an empty text.
-QString FieldKeyword(AddressField field, const QString& dotted);
+QString FieldKeyword(AddressField field, const QString& dotted, bool acceptLoopback = false);
 
 // The page's lines, in the order mode, address, mask, gateway, with the commands of the interface in use.
 // The mode is written when the user chose another one (or a write failed); an address field when the user

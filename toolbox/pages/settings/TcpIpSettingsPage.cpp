@@ -132,7 +132,8 @@ void TcpIpSettingsPage::CollectInputs(SettingInputs& inputs) const {
     // A mask is checked as a mask, an address or gateway as a host address.
     for (const Field& field : kFields)
         inputs.current.insert(field.row.toString(),
-                              FieldKeyword(field.field, AddressControlText(Controls(), field.controlId)));
+                              FieldKeyword(field.field, AddressControlText(Controls(), field.controlId),
+                                           LoopbackPrintersAccepted()));
 }
 
 bool TcpIpSettingsPage::CheckBeforeWrite() {
@@ -149,7 +150,7 @@ bool TcpIpSettingsPage::CheckBeforeWrite() {
         const QString dotted = AddressControlText(Controls(), field.controlId);
         const QString hex = dotted.isEmpty() ? QString() : DottedAddressToHex(dotted);
         const bool differs = hex.compare(storedOf[i], Qt::CaseInsensitive) != 0 || written[i];
-        if (!differs || IsAcceptableField(field.field, dotted))
+        if (!differs || IsAcceptableField(field.field, dotted, LoopbackPrintersAccepted()))
             continue;
         ShowMessage(FieldErrorTextId(field.field), ToolBoxText, QMessageBox::Warning);
         if (QWidget* control = Controls().Find(field.controlId))

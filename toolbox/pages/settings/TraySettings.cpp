@@ -157,6 +157,11 @@ std::vector<SettingRow> MakeRows() {
     rows.push_back(Read(Priority2Row, u"IWATRAYPRIORITY"));
     rows.push_back(Read(Priority3Row, u"IWATRAYPRIORITY"));
     rows.push_back(Read(LengthUnitRow));
+    // The page's own lines keep the printer's values under their names too.
+    for (const Direction& direction : kDirections)
+        rows.push_back(Read(direction.row));
+    for (const CustomSizeControl& custom : kCustomSizes)
+        rows.push_back(Read(custom.row));
     return rows;
 }
 
