@@ -152,6 +152,7 @@ reports and diagnostic charts and runs its maintenance over the network or
 USB; toolbox-cli runs the same exchanges from a shell. The status host shows
 each printer's status window, with a tray icon or desktop notifications.")
 set(CPACK_DEBIAN_MAIN_PACKAGE_CONTROL_EXTRA ${TAVO_PACKAGING_DIR}/debian/conffiles)
+set(CPACK_DEBIAN_MAIN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_SIMULATOR_PACKAGE_NAME ${TAVO_PACKAGE}-simulator)
 set(CPACK_DEBIAN_SIMULATOR_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_SIMULATOR_DESCRIPTION "Simulated Tavo P7315ex printer for trying and testing the Tool Box
