@@ -1,5 +1,7 @@
 #include "PjlEngine.h"
 
+#include "SettingLimits.h"
+
 #include <QHash>
 #include <utility>
 
@@ -151,6 +153,10 @@ void PjlEngine::handleDefault(const PjlCommand& command, SessionContext& session
     const QByteArray value = command.arguments.mid(equals + 1).trimmed();
     if (!mayChangeSettings(command, session))
         return;
+    if (!acceptsDefault(keyword, value)) {
+        event(session, "ignored value " + command.line);
+        return;
+    }
     const bool known = model_.write([&](PrinterState& state) {
         if (!isKeyword(keyword) || !state.defaults.contains(keyword))
             return false;
@@ -178,8 +184,16 @@ void PjlEngine::handleSetTcpIp(const PjlCommand& command, SessionContext& sessio
 }
 
 void PjlEngine::handleClockSetting(const PjlCommand& command, SessionContext& session, EngineResult&) {
-    if (mayChangeSettings(command, session))
-        setInInfoSection("CLOCKSETTING", command);
+    if (!mayChangeSettings(command, session))
+        return;
+    // The clock takes the whole line or nothing.
+    for (const auto& [key, value] : keyValuePairs(command.arguments)) {
+        if (!acceptsClockSetting(key, value)) {
+            event(session, "ignored value " + command.line);
+            return;
+        }
+    }
+    setInInfoSection("CLOCKSETTING", command);
 }
 
 void PjlEngine::handleTrayPriority(const PjlCommand& command, SessionContext& session, EngineResult&) {

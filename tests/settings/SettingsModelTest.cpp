@@ -340,3 +340,19 @@ TEST(SettingsModel, PanelLanguageAndNetworkSettings) {
 
 } // namespace
 } // namespace tavo::toolbox
+
+namespace tavo::toolbox {
+namespace {
+
+// A key counts only where a line begins, as ExtractValue takes it: a reply with "VSIPADDRESS=" alone is not
+// complete for "IPADDRESS=".
+TEST(QueryTables, CompletenessUsesTheStartOfLineRuleOfExtractValue) {
+    constexpr QueryRow tcpip[] = {{u"@PJL INFO IWATCPIP\r\n", {u"IPADDRESS="}}};
+    EXPECT_FALSE(IsReplyComplete({{"@PJL INFO IWATCPIP\r\n", "VSIPADDRESS=\"::\"\r\nIPMODE=DHCP"}}, tcpip));
+    EXPECT_TRUE(
+        IsReplyComplete({{"@PJL INFO IWATCPIP\r\n", "VSIPADDRESS=\"::\"\r\nIPADDRESS=0a000001"}}, tcpip));
+    EXPECT_TRUE(IsReplyComplete({{"@PJL INFO IWATCPIP\r\n", "IPADDRESS=0a000001"}}, tcpip));
+}
+
+} // namespace
+} // namespace tavo::toolbox

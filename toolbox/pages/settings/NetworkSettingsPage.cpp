@@ -5,6 +5,7 @@
 #include "toolbox/settings/NetworkSettings.h"
 
 #include <QAbstractButton>
+#include <QHostAddress>
 
 namespace tavo::toolbox {
 
@@ -60,7 +61,15 @@ void NetworkSettingsPage::UpdateDisplayButton() {
 
 QString NetworkSettingsPage::SettingsPageAddress() const {
     const QString target = Context() != nullptr ? Context()->target : QString();
-    return SettingsPageUrl(target, AddressFamilyOf(target));
+    int family = AddressFamilyOf(target);
+    if (family != 4 && family != 6) {
+        // The target of a network printer is its host: an IPv6 literal goes in brackets too.
+        QHostAddress address;
+        if (address.setAddress(target.section(u'/', 0, 0).section(u'%', 0, 0)) &&
+            address.protocol() == QAbstractSocket::IPv6Protocol)
+            family = 6;
+    }
+    return SettingsPageUrl(target, family);
 }
 
 void NetworkSettingsPage::OpenSettingsPage() {

@@ -3,6 +3,7 @@
 #include "toolbox/pages/settings/SettingsTemplates.h"
 #include "toolbox/settings/DisplayRules.h"
 #include "toolbox/settings/SystemSettings.h"
+#include "toolbox/ui/page/PageSteps.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -94,6 +95,12 @@ void SystemSettingsPage::InitPage() {
             check->setAccessibleName(ui::WithoutMnemonic(Text(labelId)));
     }
     SettingsPage::InitPage();
+}
+
+void SystemSettingsPage::ReadValues(const PjlReplyItems& items) {
+    SettingsPage::ReadValues(items);
+    if (const PjlReplyItem* country = FindReplyItem(items, u"@PJL INFO IWADEFAULTCOUNTRY\r\n"))
+        Context()->defaultCountry = country->value;
 }
 
 void SystemSettingsPage::ShowValues() {

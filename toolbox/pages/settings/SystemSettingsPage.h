@@ -20,6 +20,7 @@ protected:
     const ui::DialogTemplate* FindTemplate(int templateId) const override;
     std::span<const int> ControlTable() const override { return controls_; }
     void InitPage() override;
+    void ReadValues(const PjlReplyItems& items) override;
     void ShowValues() override;
     void Edited(const QString& name) override;
     void CollectInputs(SettingInputs& inputs) const override;

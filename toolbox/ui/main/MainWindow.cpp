@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
+#include <utility>
 #include <QUrl>
 #include <QWindow>
 
@@ -81,6 +82,10 @@ MainWindow::~MainWindow() {
     hide();
     if (pane_ != nullptr)
         pane_->StopStatus();
+    // The pane and its pages go before the printer context they point to: a job orphaned here never reaches
+    // a half-destroyed window.
+    delete pane_;
+    pane_ = nullptr;
     if (setup_.setKeyboardTarget)
         setup_.setKeyboardTarget(nullptr);
 }
@@ -133,6 +138,7 @@ void MainWindow::BuildControls() {
     }
     pane_->show();
     connect(tabs, &QTabBar::currentChanged, this, &MainWindow::TabChanged);
+    tabs->installEventFilter(this);
     setFocusProxy(nullptr);
 }
 
@@ -252,7 +258,8 @@ void MainWindow::TabChanged(int tab) {
     QTabBar* tabs = Tabs();
     if (tab == currentTab_ || pane_ == nullptr)
         return;
-    if (pane_->ConfirmLeavePage() == LeaveAnswer::Stay) {
+    const bool asked = std::exchange(leaveAsked_, false);
+    if (!asked && pane_->ConfirmLeavePage() == LeaveAnswer::Stay) {
         const QSignalBlocker blocker(tabs);
         tabs->setCurrentIndex(currentTab_);
         return;
@@ -327,7 +334,41 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// The leave question comes before the tab bar shows another tab: a click on another tab or a key that moves
+// to one asks first, and Cancel leaves the bar as it was. True when the event is refused.
+bool MainWindow::RefuseTabChange(QEvent* event) {
+    QTabBar* tabs = Tabs();
+    const int current = tabs->currentIndex();
+    int target = -1;
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            target = tabs->tabAt(mouse->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Up)
+            target = current - 1;
+        else if (key == Qt::Key_Right || key == Qt::Key_Down)
+            target = current + 1;
+        else if (key == Qt::Key_Home)
+            target = 0;
+        else if (key == Qt::Key_End)
+            target = tabs->count() - 1;
+    } else if (event->type() == QEvent::Wheel) {
+        return true; // a wheel turn over the tabs never changes the page
+    }
+    if (target < 0 || target >= tabs->count() || target == current)
+        return false;
+    if (pane_->ConfirmLeavePage() == LeaveAnswer::Stay)
+        return true;
+    leaveAsked_ = true;
+    QTimer::singleShot(0, this, [this] { leaveAsked_ = false; });
+    return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Tabs() && pane_ != nullptr && RefuseTabChange(event))
+        return true;
     if (watched == controls_.Find(MainControl::Band) && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint inWindow = static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());

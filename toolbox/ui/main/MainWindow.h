@@ -80,6 +80,7 @@ private:
     void PaintBand(QPainter& painter, const QRect& rect);
     void PlaceHelpLink();
     void TabChanged(int tab);
+    bool RefuseTabChange(QEvent* event);
     int CurrentHelpTopic() const; // the shown page's dialog id, 0 without one
     void TraceShown();
     int ScreenDpi() const;
@@ -94,6 +95,7 @@ private:
     bool valid_ = true;
     bool sized_ = false;
     bool closing_ = false;
+    bool leaveAsked_ = false; // the leave question of this tab change has been asked
 };
 
 } // namespace tavo::toolbox

@@ -21,7 +21,6 @@ PrinterFacts SettingsPage::Facts() const {
 }
 
 void SettingsPage::InitPage() {
-    binding_->Fill(Facts());
     ShowValues();
     PageBase::InitPage();
 }
@@ -38,7 +37,10 @@ void SettingsPage::ShowValues() {
     if (!HasWindow())
         return;
     const ControlUpdate update(*this);
-    binding_->Show(values_, Facts());
+    // The choices follow what is known of the printer now (firmware, options).
+    const PrinterFacts facts = Facts();
+    binding_->Fill(facts);
+    binding_->Show(values_, facts);
 }
 
 void SettingsPage::OnRead() {

@@ -20,6 +20,15 @@ bool StartsALine(QStringView text, qsizetype position) {
     return position == 0 || text[position - 1] == u'\n' || text[position - 1] == u'\r';
 }
 
+// Whether key begins the text or one of its lines, as ExtractValue finds it.
+bool HasKeyAtLineStart(QStringView text, QStringView key) {
+    for (qsizetype at = text.indexOf(key); at >= 0; at = text.indexOf(key, at + 1)) {
+        if (StartsALine(text, at))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString BuildQueryText(QueryTable table) {
@@ -44,7 +53,7 @@ bool IsReplyComplete(const PjlReplyItems& items, QueryTable table) {
         for (QStringView key : row.keys) {
             if (key.isEmpty())
                 break;
-            if (!reply->value.contains(key, Qt::CaseSensitive))
+            if (!HasKeyAtLineStart(reply->value, key))
                 return false;
         }
     }

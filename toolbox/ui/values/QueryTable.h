@@ -26,7 +26,8 @@ using QueryTable = std::span<const QueryRow>;
 QString BuildQueryText(QueryTable table);
 
 // Whether the reply holds a block for each query (key equal to the query line, any case) and the first such
-// block holds each of the row's key names (case-sensitive). An empty table is always complete.
+// block holds each of the row's key names (case-sensitive) at the start of the text or of a line, as
+// ExtractValue takes them ("VSIPADDRESS=" does not count as "IPADDRESS="). An empty table is always complete.
 bool IsReplyComplete(const PjlReplyItems& items, QueryTable table);
 
 // The value of a KEY=VALUE line: the text after the first occurrence of key that begins the text or a line,

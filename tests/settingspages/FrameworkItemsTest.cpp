@@ -1,0 +1,128 @@
+// What a page that writes stands on: one exchange per printer connection, a wheel that never edits unseen,
+// only user edits turn Apply on, focus inside an address field scrolls into view, the status line after a
+// page left during its read.
+#include "SettingsPagesFixture.h"
+#include "platform/ui/OwnerDrawWidget.h"
+#include "toolbox/settings/SystemSettings.h"
+#include "toolbox/ui/page/PageHelpers.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace tavo::toolbox::testing {
+namespace {
+
+using Message = RecordingPane::Message;
+
+TEST_F(SettingsPagesTest, TheConnectionCarriesOneExchangeAtATimeAndAWaitingReadFollows) {
+    StartPrinter();
+    auto* first = new TestPage(pane);
+    auto* second = new TestPage(pane);
+    ASSERT_TRUE(first->Create(TestTemplateId, pane, context.get()));
+    ASSERT_TRUE(second->Create(TestTemplateId, pane, context.get()));
+    ASSERT_TRUE(sim->command("reply next delay 400"));
+    first->ReadInBackground();
+    ASSERT_TRUE(context->ExchangeUnfinished());
+    // Another page's job on the same connection is refused while the first runs ...
+    EXPECT_EQ(second->RequestExchange("@PJL INFO IWADEVICE\r\n", 0, PageFlags::Read), 0);
+    // ... and its read waits for the connection instead of failing.
+    PostPageMessage(second, PageMessage::Read);
+    ASSERT_TRUE(ProcessUntil([&] { return second->readResult != -1; }));
+    EXPECT_EQ(first->doneMessages, 1);
+    EXPECT_EQ(second->readResult, 1);
+    EXPECT_EQ(second->serviceTag, "7PX3K2Q");
+    // Two reads, one after the other; the refused request never reached the printer.
+    EXPECT_EQ(Requests().size(), 2);
+}
+
+TEST_F(SettingsPagesTest, TheWheelOverAChoiceWithoutFocusScrollsThePageAndChangesNothing) {
+    StartPrinter();
+    ShowPage(109);
+    Read();
+    auto* sleep = page->Controls().Get<QComboBox>(system_settings::Control::Sleep);
+    auto* date = page->Controls().Get<QDateTimeEdit>(system_settings::Control::Date);
+    const int index = sleep->currentIndex();
+    const QDate day = date->date();
+    for (QWidget* control : {static_cast<QWidget*>(sleep), static_cast<QWidget*>(date)}) {
+        ASSERT_FALSE(control->hasFocus());
+        QWheelEvent wheel(QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(control, &wheel);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(sleep->currentIndex(), index);
+    EXPECT_EQ(date->date(), day);
+    EXPECT_FALSE(ApplyEnabled());
+    EXPECT_EQ(page->ScrollPos(), 2 * PageBase::LineStep);
+}
+
+TEST_F(SettingsPagesTest, OnlyTheUsersEditsTurnApplyOn) {
+    StartPrinter();
+    auto* test = new TestPage(pane);
+    page = test;
+    ASSERT_TRUE(test->Create(TestTemplateId, pane, context.get()));
+    test->show();
+    Read();
+    ASSERT_FALSE(ApplyEnabled());
+    // The page sets its address field and its picker values itself: no edit.
+    SetAddressControl(test->Controls(), TestControl::Address, "c0a80002", "0.0.0.0");
+    EXPECT_FALSE(ApplyEnabled());
+    // Typing in one of its fields is.
+    auto* address = test->Controls().Get<ui::IpAddressEdit>(TestControl::Address);
+    auto* field = address->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    emit field->textEdited("10");
+    EXPECT_TRUE(ApplyEnabled());
+
+    // A settings page: a read from the printer refreshes every control and leaves Apply off.
+    ClosePage();
+    ShowPage(109);
+    Read();
+    EXPECT_FALSE(ApplyEnabled());
+    SetDate(QDate(2020, 2, 2)); // the user's date
+    EXPECT_TRUE(ApplyEnabled());
+}
+
+TEST_F(SettingsPagesTest, FocusInsideAnAddressFieldScrollsTheFieldIntoView) {
+    auto* test = new TestPage(pane);
+    page = test;
+    context->target = "127.0.0.1";
+    ASSERT_TRUE(test->Create(TestTemplateId, pane, context.get()));
+    test->setGeometry(0, 0, 640, 40);
+    mainWindow->show();
+    test->show();
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    auto* address = test->Controls().Get<ui::IpAddressEdit>(TestControl::Address);
+    auto* field = address->findChild<QLineEdit*>();
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    ASSERT_EQ(test->ScrollPos(), 0);
+    PostPageMessage(test, PageMessage::ScrollToFocus);
+    QApplication::processEvents();
+    EXPECT_GT(test->ScrollPos(), 0);
+    const QRect shown(test->mapToGlobal(QPoint(0, 0)), QSize(test->width(), test->ViewHeight()));
+    const QRect control(address->mapToGlobal(QPoint(0, 0)), address->size());
+    EXPECT_LE(control.bottom(), shown.bottom());
+}
+
+TEST_F(SettingsPagesTest, APageThatGoesDuringItsReadPutsTheStatusLineBackOnItsIdlePeriod) {
+    StartPrinter();
+    auto* test = new TestPage(pane);
+    ASSERT_TRUE(test->Create(TestTemplateId, pane, context.get()));
+    ASSERT_TRUE(sim->command("reply next delay 300"));
+    // The pane removes the page's window while the read's progress window runs.
+    QTimer::singleShot(50, pane, [test] { test->DestroyWindow(); });
+    PostPageMessage(test, PageMessage::Read);
+    ASSERT_TRUE(ProcessUntil([&] { return test->readResult != -1; }));
+    QApplication::processEvents();
+    EXPECT_EQ(test->readResult, 0);
+    const Message during{PageMessage::StatusTimer, StatusTimerId, StatusPeriodDuringExchangeMs};
+    const Message idle{PageMessage::StatusTimer, StatusTimerId, StatusPeriodIdleMs};
+    const auto at = std::find(pane->messages.begin(), pane->messages.end(), during);
+    ASSERT_NE(at, pane->messages.end());
+    EXPECT_NE(std::find(at, pane->messages.end(), idle), pane->messages.end());
+}
+
+} // namespace
+} // namespace tavo::toolbox::testing
