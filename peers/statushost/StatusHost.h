@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WKP8RSZ.h"
+#include "platform/abi/WKP8RSZ.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // The library's exported lifecycle: one status window per call of InitializeStatusWindowEx.
 #include "platform/AnsiCodec.h"
+#include "platform/abi/WKP8RSZ.h"
 #include "platform/spooler/Spooler.h"
-#include "statuswindow/api/WKP8RSZ.h"
 #include "statuswindow/interpret/PswStatusDefinition.h"
 #include "statuswindow/window/StatusMainWindow.h"
 #include "statuswindow/window/StatusWindowSettings.h"

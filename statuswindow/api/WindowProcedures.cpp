@@ -1,7 +1,7 @@
 // The exported window and dialog procedures. Each widget hands its messages here; the panes forward their
 // buttons to the main window by posting, as the panes of the original window did.
+#include "platform/abi/WKP8RSZ.h"
 #include "platform/messages/WindowMessages.h"
-#include "statuswindow/api/WKP8RSZ.h"
 #include "statuswindow/window/StatusMainWindow.h"
 #include "statuswindow/window/StatusPane.h"
 #include "statuswindow/window/WindowMessageIds.h"

@@ -3,7 +3,7 @@
 // The status definition table: one record per status code the window can show. The host reads it through
 // GetPSWStatusTable, so the records are the exported types, laid out as a 64-bit little-endian host expects.
 
-#include "statuswindow/api/WKP8RSZ.h"
+#include "platform/abi/WKP8RSZ.h"
 
 #include <cstddef>
 #include <cstdint>

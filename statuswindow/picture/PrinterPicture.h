@@ -5,6 +5,7 @@
 
 #include "statuswindow/interpret/PswStatusDefinition.h"
 #include "statuswindow/interpret/StatusItems.h"
+#include "statuswindow/res/art/picture/PlacedBitmap.h"
 
 #include <cstdint>
 #include <span>
@@ -44,15 +45,6 @@ bool OverlayMatches(const PictureOverlay& overlay, PictureConfiguration configur
 
 // Per-colour capacity options for ordering: 2 or 4 (6 when both are set), byte 0 Yellow .. 3 Black.
 ColourBytes ComputeCapacityOptions(std::span<const OptionRecord> options);
-
-// A bitmap at its place in the picture.
-struct PlacedBitmap {
-    std::uint16_t bitmapId = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-
-    friend bool operator==(const PlacedBitmap&, const PlacedBitmap&) = default;
-};
 
 // The items the picture reads besides the status code.
 struct PictureItems {

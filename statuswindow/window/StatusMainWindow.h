@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/abi/WKP8RSZ.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/OwnerDrawWidget.h"
-#include "statuswindow/api/WKP8RSZ.h"
 #include "statuswindow/interpret/StatusInterpretation.h"
 #include "statuswindow/interpret/TextSource.h"
 #include "statuswindow/links/Beeper.h"

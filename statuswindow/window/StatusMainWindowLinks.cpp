@@ -1,9 +1,9 @@
 // The window's links to the rest of the desktop: the toner alert and ordering, help, troubleshooting pages
 // and the user's guide, the telephone lists, and the pop-up and sound rules. The decisions are the links
 // library's; this file gathers their facts from the status and carries them out.
+#include "platform/abi/WKP8RSZ.h"
 #include "platform/messages/WindowMessages.h"
 #include "platform/registry/Registry.h"
-#include "statuswindow/api/WKP8RSZ.h"
 #include "statuswindow/interpret/ConsumableDisplays.h"
 #include "statuswindow/interpret/PaneUpdates.h"
 #include "statuswindow/interpret/PswStatusDefinition.h"

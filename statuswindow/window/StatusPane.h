@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/abi/WKP8RSZ.h"
 #include "platform/ui/ControlMap.h"
-#include "statuswindow/api/WKP8RSZ.h"
 
 #include <QHash>
 #include <QRect>

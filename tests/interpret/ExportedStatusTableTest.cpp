@@ -1,6 +1,6 @@
 // The status definition table as a host gets it: load libWKP8RSZ.so, look up GetPSWStatusTable by name and
 // read the records through the pointer it hands out. Nothing of the library is linked in.
-#include "statuswindow/api/WKP8RSZ.h"
+#include "platform/abi/WKP8RSZ.h"
 #include "tests/interpret/StatusRecordBytes.h"
 
 #include <cstdlib>

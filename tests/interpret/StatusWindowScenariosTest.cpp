@@ -1,8 +1,8 @@
 // What the status window shows for printer states of the simulated printer, end to end: the simulator's
 // status objects, the status manager, the exported window and the interpretation. Set TAVO_SCREENSHOT_DIR
 // to keep a picture of each scenario.
+#include "platform/abi/WKP8RSZ.h"
 #include "platform/ui/ControlMap.h"
-#include "statuswindow/api/WKP8RSZ.h"
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 #include "statuswindow/window/StatusMainWindow.h"
 #include "support/StatusWindowSim.h"

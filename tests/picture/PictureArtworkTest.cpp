@@ -2,6 +2,8 @@
 // drawn crisp at 2x; the highlights land on the part they name.
 #include "statuswindow/res/art/picture/PictureArtwork.h"
 
+#include "statuswindow/picture/PrinterPicture.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/spooler/FileSpooler.h"
 #include "platform/ui/ControlMap.h"
-#include "statuswindow/api/WKP8RSZ.h"
+#include "platform/abi/WKP8RSZ.h"
 #include "statuswindow/interpret/ConsumableDisplays.h"
 #include "statuswindow/interpret/TextSource.h"
 #include "statuswindow/links/dialogs/HelpWarningDialog.h"

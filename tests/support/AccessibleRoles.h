@@ -81,6 +81,8 @@ inline ::testing::AssertionResult RolesAndNamesRight(const QWidget& window) {
         const QString name = self->text(QAccessible::Name);
         if (!window.windowTitle().isEmpty() && name != window.windowTitle())
             problems << QStringLiteral("window: name '%1', title '%2'").arg(name, window.windowTitle());
+        if (window.isWindow() && self->role() != QAccessible::Dialog && self->role() != QAccessible::Window)
+            problems << QStringLiteral("window: role %1, not a dialog or window").arg(self->role());
     }
     QList<QWidget*> widgets = window.findChildren<QWidget*>();
     for (QWidget* widget : widgets) {

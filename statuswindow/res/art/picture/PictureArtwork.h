@@ -3,7 +3,7 @@
 // The printer picture's drawings by resource id, and the painting of a composed picture.
 
 #include "platform/ui/Artwork.h"
-#include "statuswindow/picture/PrinterPicture.h"
+#include "statuswindow/res/art/picture/PlacedBitmap.h"
 
 #include <vector>
 
