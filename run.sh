@@ -124,14 +124,14 @@ sleep 1
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb
 
 # The Tool Box walks its pages by keyboard: from the navigation list Down shows the next page, Shift+Tab
-# reaches the tab strip and Right the next tab, whose first page takes the focus (Shift+Tab goes back to the
-# list). F13 does nothing; it is typed once the page's read is over (the key script waits for an idle window),
-# which is when the screenshot is taken.
+# reaches the tab strip and Right the next tab (the focus goes back to the list). F13 does nothing; it is
+# typed once the page's read is over (the key script waits for an idle window), which is when the screenshot
+# is taken.
 pages=("printer-information" "menu-settings" "reports" "tcpip-report" "tray-report" "panel-language-report"
     "system-settings" "maintenance" "tray-settings" "panel-language" "tcpip-settings" "network-settings"
     "chart-print" "environment-sensor")
 keys="F13 Tab Tab Down F13 Down F13 Down F13 Down F13 Down F13 Shift+Tab Right F13"
-keys+=" Shift+Tab Down F13 Down F13 Down F13 Down F13 Down F13 Shift+Tab Right F13 Shift+Tab Down F13"
+keys+=" Down F13 Down F13 Down F13 Down F13 Down F13 Shift+Tab Right F13 Down F13"
 TAVO_STARTUP_LOG="$demo/toolbox.trace" TAVO_KEY_SCRIPT="$keys" TAVO_KEY_PAUSE_MS=2500 "$bin/WKB8RSZ" "/P:$queue" &
 toolbox=$!
 pids+=($toolbox)
