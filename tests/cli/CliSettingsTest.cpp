@@ -108,8 +108,11 @@ TEST_F(CliSettingsTest, RoundTripSendsOnlyWhatDiffers) {
     }
 
     // Changed by hand on the printer's panel.
-    for (const char* change : {"set POWERSAVETIME 25", "set LANG FRENCH", "set SYS_SET_FAULT_TONE OFF",
-                               "set IWAIDPRINT IDPRNUR", "set IWAAUTOLOG ON", "set IWAALTITUDE 2"})
+    for (const char* change :
+         {"set POWERSAVETIME 25", "set LANG FRENCH", "set SYS_SET_FAULT_TONE OFF", "set IWAIDPRINT IDPRNUR",
+          "set IWAAUTOLOG ON", "set IWAALTITUDE 2", "set IWAINTRAY1MEDIA THICK",
+          "info IWATRAYPRIORITY PRIORITY1 SMH", "info IWATRAYPRIORITY PRIORITY2 TRAY1",
+          "info IWATRAYPRIORITY PRIORITY3 TRAY2"})
         ASSERT_TRUE(sim_->command(QString::fromLatin1(change)));
     sim_->clearLog();
 
@@ -121,12 +124,16 @@ TEST_F(CliSettingsTest, RoundTripSendsOnlyWhatDiffers) {
 
     const CliRun import = Run({QStringLiteral("settings"), QStringLiteral("import"), saved});
     EXPECT_EQ(import.exitCode, 0) << import.err.toStdString();
-    EXPECT_EQ(WrittenLines(), (QStringList{QStringLiteral("@PJL DEFAULT POWERSAVETIME=10"),
-                                           QStringLiteral("@PJL DEFAULT SYS_SET_FAULT_TONE=NORMAL"),
-                                           QStringLiteral("@PJL DEFAULT IWAAUTOLOG=OFF"),
-                                           QStringLiteral("@PJL DEFAULT IWAIDPRINT=IDPRNOFF"),
-                                           QStringLiteral("@PJL DEFAULT LANG=ENGLISH"),
-                                           QStringLiteral("@PJL DEFAULT IWAALTITUDE=0")}));
+    EXPECT_EQ(WrittenLines(),
+              (QStringList{QStringLiteral("@PJL DEFAULT POWERSAVETIME=10"),
+                           QStringLiteral("@PJL DEFAULT SYS_SET_FAULT_TONE=NORMAL"),
+                           QStringLiteral("@PJL DEFAULT IWAAUTOLOG=OFF"),
+                           QStringLiteral("@PJL DEFAULT IWAIDPRINT=IDPRNOFF"),
+                           QStringLiteral("@PJL DEFAULT IWAINTRAY1MEDIA=NORMAL"),
+                           QStringLiteral("@PJL IWASETTRAYPRIORITY PRIORITY1=TRAY1 PRIORITY2=TRAY2 "
+                                          "PRIORITY3=SMH PRIORITY4=TRAYNOASSIGN"),
+                           QStringLiteral("@PJL DEFAULT LANG=ENGLISH"),
+                           QStringLiteral("@PJL DEFAULT IWAALTITUDE=0")}));
     // Auto log print takes effect after a restart, which only --restart does.
     EXPECT_TRUE(import.out.contains("restart-needed\tSystem Settings")) << import.out.toStdString();
     EXPECT_FALSE(sim_->events().contains(QStringLiteral("reboot")));
@@ -231,6 +238,15 @@ TEST_F(CliSettingsTest, UnusableDocumentsNameTheKeyAndSendNothing) {
                with(QStringLiteral("settings"), QStringLiteral("IWABANNERTRAY"), QStringLiteral("TRAY2")))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("settings.IWABANNERTRAY")) << run.err.toStdString();
+
+    // The MPF cannot feed plain paper in a DL envelope size: the Tray Settings page's check.
+    QJsonObject settings = document.value(QStringLiteral("settings")).toObject();
+    settings.insert(QStringLiteral("INSMHSIZE"), QStringLiteral("DL"));
+    document.insert(QStringLiteral("settings"), settings);
+    const CliRun pair = Run({QStringLiteral("settings"), QStringLiteral("import"),
+                             Write(QStringLiteral("pair.json"), QJsonDocument(document).toJson())});
+    EXPECT_EQ(pair.exitCode, 1);
+    EXPECT_TRUE(pair.err.contains("settings.IWAINMPTRAYMEDIA")) << pair.err.toStdString();
     EXPECT_TRUE(WrittenLines().isEmpty());
 }
 

@@ -210,6 +210,8 @@ PrinterOutcome RunPrinterJob(const CliOptions& options, const FleetTarget& targe
     outcome.result = result;
     if (!started || control.WasCancelled()) {
         outcome.state = PrinterOutcome::State::Interrupted;
+        if (!started)
+            outcome.result = CommResult::NotReady;
         outcome.message =
             !started ? QStringLiteral("interrupted: not started")
             : options.action == Action::Exchange || options.action == Action::SendFile

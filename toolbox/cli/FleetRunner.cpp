@@ -72,6 +72,7 @@ private:
             if (stop_ != StopLevel::None) {
                 PrinterOutcome outcome;
                 outcome.state = PrinterOutcome::State::Interrupted;
+                outcome.result = CommResult::NotReady; // as the worker ends a job it was told to give up
                 outcome.message = QStringLiteral("interrupted: not started");
                 return outcome;
             }

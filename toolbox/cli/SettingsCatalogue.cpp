@@ -1,6 +1,8 @@
 #include "toolbox/cli/SettingsCatalogue.h"
 
 #include "toolbox/pages/maintenance/ServiceToolsSettings.h"
+#include "toolbox/pages/settings/TrayRules.h"
+#include "toolbox/pages/settings/TraySettings.h"
 #include "toolbox/settings/DisplayRules.h"
 #include "toolbox/settings/NetworkSettings.h"
 #include "toolbox/settings/PanelLanguageSettings.h"
@@ -33,6 +35,37 @@ bool IsOff(const QString& value) {
     return value.compare(u"OFF", Qt::CaseInsensitive) == 0;
 }
 
+// A tray's custom size: written in 1/600 inch, shown in the unit the printer reports.
+const tray_settings::CustomSizeControl* CustomSize(QStringView name) {
+    for (const tray_settings::CustomSizeControl& custom : tray_settings::CustomSizeControls())
+        if (custom.row == name)
+            return &custom;
+    return nullptr;
+}
+
+// The smallest and largest printer value (1/600 inch) a custom size may have, in either unit.
+std::pair<int, int> CustomSizeBounds(const CustomSizeRange& range) {
+    const auto printer = [](const QString& text, LengthUnit unit) {
+        return CustomSizeToPrinter(text, unit).toInt();
+    };
+    const QString minInch = QString::number(range.minTenthInch / 10.0, 'f', 1);
+    const QString maxInch = QString::number(range.maxTenthInch / 10.0, 'f', 1);
+    return {std::min(printer(QString::number(range.minMm), LengthUnit::Millimetre),
+                     printer(minInch, LengthUnit::Inch)),
+            std::max(printer(QString::number(range.maxMm), LengthUnit::Millimetre),
+                     printer(maxInch, LengthUnit::Inch))};
+}
+
+// The words a tray priority may name, from the priority choices of every printer.
+QSet<QString> PriorityWords(const SettingRow& row) {
+    QSet<QString> words;
+    for (const ValueTable table : {row.choices, row.altChoices})
+        for (const ValueEntry& entry : table)
+            for (const QString& word : PrioritiesOf(EntryKeyword(entry, EnglishTexts())))
+                words.insert(word);
+    return words;
+}
+
 QStringList CompositeKeys(const SettingRow& row) {
     if (row.name == system_settings::TimeZoneRow)
         return {TimeZoneHour.toString(), TimeZoneMinute.toString()};
@@ -40,7 +73,14 @@ QStringList CompositeKeys(const SettingRow& row) {
         return {RamDiskSwitch.toString(), RamDiskSize.toString()};
     if (row.name == network_settings::HttpRow)
         return {WiredHttp.toString(), WirelessHttp.toString()};
-    return {}; // the clock: the printer's date and time are no setting to copy
+    if (CustomSize(row.name))
+        return {row.name.toString()};
+    if (row.name == tray_settings::PriorityRow)
+        return {tray_settings::Priority1Row.toString(), tray_settings::Priority2Row.toString(),
+                tray_settings::Priority3Row.toString()};
+    // The clock (the printer's date and time are no setting to copy), and the tray directions (written back
+    // as read with their tray's size).
+    return {};
 }
 
 // Where a document key lives: its page and row.
@@ -107,6 +147,22 @@ std::optional<QString> CompositeValueProblem(const SettingRow& row, const QStrin
         return known ? std::nullopt
                      : std::optional<QString>(QStringLiteral("\"%1\" is not a RAM disk size").arg(value));
     }
+    if (const tray_settings::CustomSizeControl* custom = CustomSize(key)) {
+        const auto [low, high] = CustomSizeBounds(custom->range);
+        bool number = false;
+        const int size = value.toInt(&number);
+        if (!number || value.startsWith(u'+') || size < low || size > high)
+            return QStringLiteral("\"%1\" is not a size from %2 to %3 (1/600 inch)")
+                .arg(value)
+                .arg(low)
+                .arg(high);
+        return std::nullopt;
+    }
+    if (row.name == tray_settings::PriorityRow) {
+        if (!PriorityWords(row).contains(value))
+            return QStringLiteral("\"%1\" is not a paper source of a tray priority").arg(value);
+        return std::nullopt;
+    }
     // The switches: the RAM disk and the web server.
     if (value != QLatin1String("ON") && value != QLatin1String("OFF"))
         return QStringLiteral("must be ON or OFF, not \"%1\"").arg(value);
@@ -135,6 +191,8 @@ QList<PageSettings> MakePages() {
                                system_settings::BuildComposite);
     system.asksRestart = system_settings::JobAsksRestart;
     pages.append(system);
+    pages.append(
+        Page(QStringLiteral("Tray Settings"), tray_settings::Declaration(), tray_settings::BuildComposite));
     pages.append(Page(QStringLiteral("Panel Language"), panel_language::Declaration(), {}));
     PageSettings network = Page(QStringLiteral("Network Settings"), network_settings::Declaration(),
                                 network_settings::BuildComposite);
@@ -216,7 +274,22 @@ QMap<QString, QString> ShownSettings(const PageSettings& page, const SettingValu
                 settings.insert(row.name.toString(), shown.Current(row.name));
             continue;
         }
-        if (row.name == system_settings::TimeZoneRow) {
+        if (row.condition != nullptr && !row.condition(facts, shown))
+            continue;
+        if (const tray_settings::CustomSizeControl* custom = CustomSize(row.name)) {
+            const LengthUnit unit = tray_settings::UnitOf(values);
+            settings.insert(
+                row.name.toString(),
+                CustomSizeToPrinter(CustomSizeText(values.Value(row.name), custom->range, unit), unit));
+        } else if (row.name == tray_settings::PriorityRow) {
+            const QString keyword =
+                ShownKeyword(row, tray_settings::CurrentPriorityKeyword(values, facts), facts, texts);
+            const auto priorities = PrioritiesOf(keyword);
+            const QStringView names[] = {tray_settings::Priority1Row, tray_settings::Priority2Row,
+                                         tray_settings::Priority3Row};
+            for (std::size_t n = 0; n < priorities.size(); ++n)
+                settings.insert(names[n].toString(), priorities[n]);
+        } else if (row.name == system_settings::TimeZoneRow) {
             const QString stored = TimeZoneKeyword(values.Value(TimeZoneHour), values.Value(TimeZoneMinute));
             if (const auto parts = system_settings::TimeZoneParts(ShownKeyword(row, stored, facts, texts))) {
                 settings.insert(TimeZoneHour.toString(), parts->first);
@@ -271,6 +344,18 @@ SettingInputs InputsFor(const PageSettings& page, const SettingValues& values, c
             inputs.current.insert(QStringLiteral("MIN"), QString::number(time.minute()));
             continue;
         }
+        if (const tray_settings::CustomSizeControl* custom = CustomSize(row.name)) {
+            // The combo shows the size in the printer's unit; only a size that comes out different is
+            // written.
+            const LengthUnit unit = tray_settings::UnitOf(values);
+            const QString name = row.name.toString();
+            const QString text =
+                CustomSizeText(document.value(name, values.Value(row.name)), custom->range, unit);
+            inputs.current.insert(name, text);
+            if (document.contains(name) && CustomSizeToPrinter(text, unit) != values.Value(row.name))
+                inputs.touched.insert(name);
+            continue;
+        }
         const QStringList keys = CompositeKeys(row);
         if (keys.isEmpty() ||
             std::none_of(keys.begin(), keys.end(), [&](const QString& k) { return document.contains(k); }))
@@ -284,6 +369,11 @@ SettingInputs InputsFor(const PageSettings& page, const SettingValues& values, c
         } else if (row.name == system_settings::RamDiskRow) {
             inputs.current.insert(row.name.toString(),
                                   IsOff(value(RamDiskSwitch)) ? QStringLiteral("OFF") : value(RamDiskSize));
+        } else if (row.name == tray_settings::PriorityRow) {
+            inputs.current.insert(row.name.toString(), PriorityKeyword(value(tray_settings::Priority1Row),
+                                                                       value(tray_settings::Priority2Row),
+                                                                       value(tray_settings::Priority3Row),
+                                                                       HasTray2(facts.options)));
         } else if (row.name == network_settings::HttpRow) {
             inputs.current.insert(
                 row.name.toString(),

@@ -4,6 +4,8 @@
 #include "toolbox/cli/SettingsCatalogue.h"
 #include "toolbox/comm/worker/CommFlags.h"
 #include "toolbox/comm/worker/CommRequest.h"
+#include "toolbox/pages/settings/TrayRules.h"
+#include "toolbox/pages/settings/TraySettings.h"
 #include "toolbox/settings/DisplayRules.h"
 #include "toolbox/settings/SystemSettings.h"
 
@@ -102,8 +104,38 @@ SettingsDocument DocumentOf(const PrinterRead& read) {
     return document;
 }
 
+// Whether a keyword is one of the choices a row offers this printer (composite rows too).
+bool InChoices(const SettingRow& row, const QString& keyword, const PrinterFacts& facts) {
+    const ValueTable choices = ChoicesOf(row, facts);
+    return std::any_of(choices.begin(), choices.end(), [&](const ValueEntry& entry) {
+        return EntryKeyword(entry, EnglishTexts()).compare(keyword, Qt::CaseInsensitive) == 0;
+    });
+}
+
+const SettingRow* FindRow(const PageSettings& page, QStringView name) {
+    for (const SettingRow& row : page.declaration->rows)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
+// The Tray Settings page refuses MPF paper sizes and types the printer cannot feed together.
+std::optional<QString> ForbiddenMpfPair(const PageSettings& page, const SettingInputs& inputs) {
+    const SettingRow* size = FindRow(page, tray_settings::MpfSizeRow);
+    const SettingRow* type = FindRow(page, u"IWAINMPTRAYMEDIA");
+    if (size == nullptr || type == nullptr || !(inputs.Touched(size->name) || inputs.Touched(type->name)))
+        return std::nullopt;
+    const QString sizeText = KeywordToText(size->choices, inputs.Current(size->name), EnglishTexts());
+    const QString typeText = KeywordToText(type->choices, inputs.Current(type->name), EnglishTexts());
+    if (FindTextPair(sizeText, typeText, ForbiddenMpfPairs(), EnglishTexts()) < 0)
+        return std::nullopt;
+    return QStringLiteral("settings.%1: %2 cannot be selected with the MPF paper size %3")
+        .arg(type->name.toString(), typeText, sizeText);
+}
+
 // The checks a page makes before it sends anything, for this printer: each value one of its choices, the
-// time zone one of the zones, the power-off minutes in range.
+// time zone one of the zones, the power-off minutes in range, the tray priority one of the printer's orders,
+// no forbidden MPF size and type.
 std::optional<QString> PrinterProblem(const SettingsDocument& document, const PrinterRead& read) {
     for (auto it = document.settings.begin(); it != document.settings.end(); ++it)
         if (const std::optional<QString> problem = PrinterValueProblem(it.key(), it.value(), read.facts))
@@ -111,9 +143,15 @@ std::optional<QString> PrinterProblem(const SettingsDocument& document, const Pr
     const QList<PageSettings>& pages = SettingsPages();
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const SettingInputs inputs = InputsFor(pages.at(i), read.values.at(i), read.facts, document.settings);
+        if (const std::optional<QString> pair = ForbiddenMpfPair(pages.at(i), inputs))
+            return pair;
         for (const SettingRow& row : pages.at(i).declaration->rows) {
+            if (row.name == tray_settings::PriorityRow && inputs.Touched(row.name) &&
+                !InChoices(row, inputs.Current(row.name), read.facts))
+                return QStringLiteral("settings.PRIORITY1: the order %1 is not one this printer offers")
+                    .arg(inputs.Current(row.name));
             if (row.name == system_settings::TimeZoneRow && inputs.Touched(row.name) &&
-                !IsRowValue(row, inputs.Current(row.name), read.facts, EnglishTexts()))
+                !InChoices(row, inputs.Current(row.name), read.facts))
                 return QStringLiteral("settings.TZ_MIN: %1 is not a time zone").arg(inputs.Current(row.name));
             if (row.name == u"OFFMODETIME" && inputs.Touched(row.name) && row.condition != nullptr &&
                 row.condition(read.facts, inputs) && !PowerOffMinutesValid(inputs.Current(row.name)))
