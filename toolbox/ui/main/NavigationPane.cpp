@@ -172,7 +172,10 @@ void NavigationPane::InitPage() {
                                            : StatusRefresher::Probe();
         if (probe) {
             refresher_ = std::make_unique<StatusRefresher>(std::move(probe));
+            probedTarget_ = Context()->target;
             connect(refresher_.get(), &StatusRefresher::textReady, this, &NavigationPane::ShowStatusText);
+            connect(refresher_.get(), &StatusRefresher::aboutToRefresh, this,
+                    &NavigationPane::FollowPrinterTarget);
             refresher_->Start();
             RequestStatusRefresh();
         }
@@ -475,6 +478,14 @@ void NavigationPane::UpdateServiceTag() {
         tag->resize(tag->width(), tag->height() + 4);
     }
     LayoutPictureAndTag();
+}
+
+// A printer followed to its new address (TCP/IP Settings) is asked there from the next refresh on.
+void NavigationPane::FollowPrinterTarget() {
+    if (Context() == nullptr || !refresher_ || !probeFactory_ || Context()->target == probedTarget_)
+        return;
+    probedTarget_ = Context()->target;
+    refresher_->SetProbe(probeFactory_(Context()->target, Context()->connectionType));
 }
 
 void NavigationPane::RequestStatusRefresh() {

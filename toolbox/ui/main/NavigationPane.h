@@ -78,6 +78,7 @@ private:
     void PlacePage(PageBase* page);
     void UpdateServiceTag();
     void RequestStatusRefresh();
+    void FollowPrinterTarget();
     void ShowStatusText(int textId);
     void PaintPicture(QPainter& painter, const QRect& rect);
 
@@ -88,6 +89,7 @@ private:
     LeaveGuard guard_;
     bool guardSuspended_ = false;
     std::unique_ptr<StatusRefresher> refresher_;
+    QString probedTarget_; // where the status line asks: the context's target when its probe was made
     int tab_ = 0;
 };
 

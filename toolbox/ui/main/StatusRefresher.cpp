@@ -55,6 +55,7 @@ bool StatusRefresher::Refresh() {
         return false;
     if (thread_.joinable())
         thread_.join(); // it has delivered its text and is ending
+    emit aboutToRefresh();
     shared_->running = true;
     ++started_;
     thread_ = std::thread([shared = shared_, probe = probe_] {

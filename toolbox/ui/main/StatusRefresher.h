@@ -31,6 +31,8 @@ public:
     void Start();
     // Starts a refresh now unless one runs (false then, or after Stop).
     bool Refresh();
+    // The refreshes from now on use this probe (the one running keeps its own).
+    void SetProbe(Probe probe) { probe_ = std::move(probe); }
     // Restarts the timer with a new period (unscaled milliseconds).
     void SetPeriod(int periodMs);
     int PeriodMs() const { return periodMs_; }
@@ -45,6 +47,8 @@ public:
 
 signals:
     void textReady(int textId);
+    // A refresh is about to start, on the GUI thread: the last moment to change the probe for it.
+    void aboutToRefresh();
 
 private:
     struct Shared;
