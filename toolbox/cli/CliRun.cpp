@@ -190,6 +190,13 @@ int RunCommandLine(const CliOptions& options, QTextStream& out, QTextStream& err
         QTextStream buffered(&diagnostics);
         QTextStream& jobErr = fleet ? buffered : err;
         PrinterOutcome outcome;
+        // A name that does not resolve fails at once, before the worker (and the SNMP library, which takes
+        // one request at a time) spends time on it.
+        if (target.connectionType == 2 && !Resolves(target.target)) {
+            outcome.result = CommResult::Failure;
+            outcome.message = QStringLiteral("host not found: %1").arg(target.target);
+            return outcome;
+        }
         switch (options.action) {
         case Action::SettingsExport:
             outcome = ExportSettings(target, control, jobErr, passwords);
@@ -202,9 +209,6 @@ int RunCommandLine(const CliOptions& options, QTextStream& out, QTextStream& err
             outcome = RunPrinterJob(options, target, control, jobErr, passwords);
             break;
         }
-        if (outcome.state == PrinterOutcome::State::Failed && outcome.result == CommResult::Failure &&
-            target.connectionType == 2 && !Resolves(target.target))
-            outcome.message = QStringLiteral("host not found: %1").arg(target.target);
         buffered.flush();
         if (!diagnostics.isEmpty() && outcome.state != PrinterOutcome::State::Succeeded)
             outcome.message +=
