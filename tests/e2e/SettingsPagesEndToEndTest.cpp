@@ -14,12 +14,12 @@
 namespace tavo::test {
 namespace {
 
-// From the first page (focus on the Help link): to the tab bar and on to "Printer Maintenance", into its list
-// and into System Settings (the first field is "Sleep": one step up), back to Apply and press it; back to the
-// list, down past Maintenance and Tray Settings to Panel Language (one language down), Apply; down past
-// TCP/IP Settings to Network Settings, past "Display" to the web tool's box, clear it, Apply (the restart
-// question is answered with OK, which is not Yes: no restart).
-constexpr char Keys[] = "Tab Right Tab Tab Down Shift+Tab Shift+Tab Space "
+// From the first page (focus on the Help link): to the tab bar and on to "Printer Maintenance" (the focus
+// goes on into its list), into System Settings (the first field is "Sleep": one step up), back to Apply and
+// press it; back to the list, down past Maintenance and Tray Settings to Panel Language (one language down),
+// Apply; down past TCP/IP Settings to Network Settings, past "Display" to the web tool's box, clear it, Apply
+// (the restart question is answered with OK, which is not Yes: no restart).
+constexpr char Keys[] = "Tab Right Tab Down Shift+Tab Shift+Tab Space "
                         "Shift+Tab Down Down Down Tab Down Shift+Tab Shift+Tab Space "
                         "Shift+Tab Down Down Tab Tab Space Shift+Tab Shift+Tab Shift+Tab Space";
 

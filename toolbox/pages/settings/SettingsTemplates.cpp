@@ -58,7 +58,7 @@ ui::DialogTemplate MakeSystemSettings() {
     y += 11;
     AddRow(c, {2200, 7251, Sys::Sleep, ControlKind::ComboDropList, 70, 2201, 7284}, y);
     AddRow(c, {2202, 7252, Sys::DeepSleep, ControlKind::ComboDropList, 70, 2203, 7284}, y += RowHeight);
-    AddRow(c, {2204, 7288, Sys::PowerOffMode, ControlKind::ComboDropList, 70}, y += RowHeight);
+    AddRow(c, {2204, 7288, Sys::PowerOffMode, ControlKind::ComboDropList, 110}, y += RowHeight);
     y += RowHeight;
     c.push_back({Sys::PowerOffMinutes, ControlKind::Edit, 0, FieldX, y, 40, 13, Style::Number});
     c.push_back({2205, ControlKind::Static, 7291, FieldX + 46, y + 2, PageWidth - FieldX - 50, 10});
