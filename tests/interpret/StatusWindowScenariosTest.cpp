@@ -93,6 +93,24 @@ const Scenario scenarios[] = {
       Mark(157, 412, StatusIcon::Warning)},
      1,
      nullptr},
+    // A printer whose Printer-MIB numbers and orders its tables otherwise shows the same levels.
+    {"renumbered tables",
+     {"snmp-layout renumbered", "toner 20 30 40 10"},
+     {{153, 203, u"Black toner: 10%"},
+      {153, 204, u"Cyan toner: 20%"},
+      {153, 205, u"Magenta toner: 30%"},
+      {153, 206, u"Yellow toner: 40%"}},
+     0,
+     "interpret-renumbered-tables.png"},
+    // Levels that cannot be (above the maximum, a maximum of 0, negative, huge) show as unknown.
+    {"absurd supply levels",
+     {"snmp-fault absurd-levels"},
+     {{153, 203, u"Black toner: Unknown"},
+      {153, 204, u"Cyan toner: Unknown"},
+      {153, 205, u"Magenta toner: Unknown"},
+      {153, 206, u"Yellow toner: Unknown"}},
+     0,
+     "interpret-absurd-levels-unknown.png"},
     {"unknown error code",
      {"hw-error 032-005 0xabc", "status-word 2 0x80"},
      {{153, 201, u"Printer error.\n032-005-0x00000ABC"},
@@ -177,7 +195,8 @@ TEST_F(StatusWindowScenarios, ShowTextRemedyAndConsumableRows) {
         // Back to a ready printer with nothing open, jammed or worn.
         for (const char* reset :
              {"status-word 1 0", "status-word 2 0", "status-word 3 0x1", "hw-error 000-000", "jam 0 0",
-              "cover 1 closed", "tray 2 closed", "toner 80 80 80 80", "toner-state 0 0 0 0"})
+              "cover 1 closed", "tray 2 closed", "toner 80 80 80 80", "toner-state 0 0 0 0",
+              "snmp-layout ordered", "snmp-fault none"})
             ASSERT_TRUE(sim.command(QString::fromLatin1(reset))) << reset;
         for (const char* command : scenario.commands)
             ASSERT_TRUE(sim.command(QString::fromLatin1(command))) << command;
