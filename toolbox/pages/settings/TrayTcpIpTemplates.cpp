@@ -42,16 +42,18 @@ void AddSizeRow(std::vector<ControlTemplate>& c, int labelId, int labelText, int
         {unitId, ControlKind::Static, MillimetresText, FieldX + 54, y + 2, PageWidth - FieldX - 60, 10});
 }
 
+// One above the other: the restart button's text is long in several languages.
+constexpr int ButtonsHeight = 34;
 void AddButtons(std::vector<ControlTemplate>& c, int applyId, int restartId, int y) {
     c.push_back({applyId, ControlKind::PushButton, 7445, Left, y, 120, 14});
-    c.push_back({restartId, ControlKind::PushButton, 7446, Left + 126, y, 170, 14});
+    c.push_back({restartId, ControlKind::PushButton, 7446, Left, y + 17, 170, 14});
 }
 
 ui::DialogTemplate MakeTray() {
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
     AddButtons(c, PageControl::Apply, PageControl::Restart, 4);
-    int y = 24;
+    int y = 8 + ButtonsHeight;
     const int rows = 18;
     c.push_back(
         {Tray::Group, ControlKind::GroupBox, 7010, Left, y, PageWidth - 2 * Left, rows * RowHeight + 16});
@@ -79,14 +81,14 @@ ui::DialogTemplate MakeTray() {
     AddRow(c, 2422, 7333, Tray::Priority, ControlKind::ComboDropList, Wide, y += RowHeight);
     y += RowHeight + 12;
     AddButtons(c, PageControl::ApplyCopy, PageControl::RestartCopy, y);
-    return {SettingsPageId::TraySettings, PageWidth, y + 20, 0, {}, 9, std::move(c)};
+    return {SettingsPageId::TraySettings, PageWidth, y + ButtonsHeight + 4, 0, {}, 9, std::move(c)};
 }
 
 ui::DialogTemplate MakeTcpIp() {
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
     AddButtons(c, PageControl::Apply, PageControl::Restart, 4);
-    int y = 28;
+    int y = 12 + ButtonsHeight;
     AddRow(c, TcpIp::ModeLabel, 7337, TcpIp::Mode, ControlKind::ComboDropList, 90, y);
     AddRow(c, TcpIp::AddressLabel, 7338, TcpIp::Address, ControlKind::IpAddress, 110, y += RowHeight + 2);
     AddRow(c, TcpIp::MaskLabel, 7339, TcpIp::Mask, ControlKind::IpAddress, 110, y += RowHeight + 2);
