@@ -20,7 +20,7 @@ std::optional<quint16> portNumber(const QString& text) {
 QString usageText() {
     return QStringLiteral(
         "usage: printersim --address ADDR [--pjl-port P] [--snmp-port P] [--no-snmp] [--state FILE]\n"
-        "                  [--usb-dir DIR] [--control-port P] [--log FILE]\n"
+        "                  [--usb-dir DIR] [--control-port P] [--log FILE] [--exit-with-parent]\n"
         "Serves one simulated P7315ex printer on the loopback address ADDR until killed and prints\n"
         "\"ready\" once every listener is up.\n"
         "  --address ADDR      loopback address to serve on (127.0.0.0/8 or ::1)\n"
@@ -30,7 +30,8 @@ QString usageText() {
         "  --state FILE        printer state to start from (see README.md)\n"
         "  --usb-dir DIR       also serve the printer as the USB device DIR/lp0\n"
         "  --control-port P    TCP port of the control channel on ADDR\n"
-        "  --log FILE          append every request, job and event to FILE\n");
+        "  --log FILE          append every request, job and event to FILE\n"
+        "  --exit-with-parent  end when the program that started it ends (tests)\n");
 }
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -44,6 +45,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         }
         if (flag == QLatin1String("--no-snmp")) {
             line.options.snmp = false;
+            continue;
+        }
+        if (flag == QLatin1String("--exit-with-parent")) {
+            line.exitWithParent = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {

@@ -11,7 +11,8 @@ struct CommandLine {
     SimulatorOptions options;
     QString stateFile;
     bool help = false;
-    QString error; // not empty: the arguments were wrong
+    bool exitWithParent = false; // end when the program that started it is gone
+    QString error;               // not empty: the arguments were wrong
 };
 
 CommandLine parseCommandLine(const QStringList& arguments);

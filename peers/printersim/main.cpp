@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -31,6 +32,18 @@ void quitOnTerminationSignals(QCoreApplication& app) {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+// A test killed before it could stop its printer must not leave the printer holding its ports and the
+// descriptors it inherited: the printer ends once it has been handed to another parent.
+void quitWhenOrphaned(QCoreApplication& app) {
+    const pid_t parent = ::getppid();
+    auto* timer = new QTimer(&app);
+    QObject::connect(timer, &QTimer::timeout, &app, [parent, &app] {
+        if (::getppid() != parent)
+            app.quit();
+    });
+    timer->start(500);
 }
 
 } // namespace
@@ -62,6 +75,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     quitOnTerminationSignals(app);
+    if (line.exitWithParent)
+        quitWhenOrphaned(app);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     return QCoreApplication::exec();

@@ -130,14 +130,14 @@ TEST_F(CliEndToEndTest, PanelPasswordFromEnvironmentOrInputNeverEchoed) {
         ASSERT_TRUE(sim_->command(QStringLiteral("panel-lock on")));
         const CliRun run =
             Run({QStringLiteral("--target"), QStringLiteral("USB001"), QStringLiteral("exchange"),
-                 QStringLiteral("--command"), QStringLiteral(R"(@PJL DEFAULT POWERSAVETIME=45\r\n)"),
+                 QStringLiteral("--command"), QStringLiteral(R"(@PJL DEFAULT POWERSAVETIME=25\r\n)"),
                  QStringLiteral("--flags"), QStringLiteral("1")},
                 c.input, c.environment);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_EQ(run.out, QByteArray("result\t") + QByteArray::number(c.exitCode) + "\n");
         EXPECT_FALSE(run.out.contains("1234") || run.err.contains("1234") || run.err.contains("9999"));
         EXPECT_EQ(sim_->control(QStringLiteral("get POWERSAVETIME")).value(0),
-                  c.exitCode == 0 ? QStringLiteral("45") : QStringLiteral("10"));
+                  c.exitCode == 0 ? QStringLiteral("25") : QStringLiteral("10"));
     }
 }
 

@@ -164,7 +164,8 @@ bool PrinterSim::start(const QString& address) {
                                 "--pjl-port",
                                 QByteArray::number(options_.pjlPort),
                                 "--control-port",
-                                QByteArray::number(options_.controlPort)};
+                                QByteArray::number(options_.controlPort),
+                                "--exit-with-parent"};
     if (options_.snmp)
         arguments << "--snmp-port" << QByteArray::number(options_.snmpPort);
     else
