@@ -65,13 +65,17 @@ protected:
         moved = QStringList{parts[0], parts[1], parts[2], QString::number(parts[3].toInt() + 100)}.join('.');
     }
 
-    // The key script: to "Printer Maintenance" and into its list, down to TCP/IP Settings, into the page:
-    // the mode one down (DHCP to Panel), to the fourth part of the address and the new number, back to
-    // "Restart printer to apply new settings" and press it; then back to the list, up to Panel Language and
-    // down to TCP/IP Settings again (two reads after the restart).
+    // The key script: to "Printer Maintenance" (the focus is then in its list), down to TCP/IP Settings, into
+    // the page: the mode one down (DHCP to Panel), to the fourth part of the address and the new number, back
+    // to "Restart printer to apply new settings" and press it; then back to the list, up to Panel Language
+    // and down to TCP/IP Settings again (two reads after the restart).
     QString Keys() const {
-        QStringList keys = {"Tab", "Right", "Tab", "Down", "Down", "Down", "Down",
-                            "Tab", "Down",  "Tab", "Tab",  "Tab",  "Tab"};
+        QStringList keys = {"Tab", "Right", "Down", "Down", "Down", "Down",
+                            "Tab", "Down",  "Tab",  "Tab",  "Tab",  "Tab"};
+        keys << "End"
+             << "Backspace"
+             << "Backspace"
+             << "Backspace"; // the part as typed, whatever it held
         for (const QChar digit : moved.section('.', 3))
             keys.append(digit);
         keys << "Shift+Tab"
@@ -130,9 +134,7 @@ protected:
     QString moved;
 };
 
-// Disabled: the key script stalls on this machine before or after the restart (see the report of issue 23);
-// the same flow passes offscreen in tests/traytcpip (RestartFollowsThePrinterToItsNewAddress).
-TEST_F(TcpIpFollowEndToEndTest, DISABLED_FollowsThePrinterToItsNewAddress) {
+TEST_F(TcpIpFollowEndToEndTest, FollowsThePrinterToItsNewAddress) {
     const QString before = sim.address();
     ASSERT_TRUE(RunScript()) << "the key script did not end; trace:\n"
                              << ReadLines(tracePath()).join('\n').toStdString() << "\nmessages:\n"
@@ -154,7 +156,7 @@ TEST_F(TcpIpFollowEndToEndTest, DISABLED_FollowsThePrinterToItsNewAddress) {
         }
         return qsizetype(-1);
     };
-    ASSERT_GE(at(write), 0) << log.join('\n').toStdString();
+    ASSERT_GE(at(write), 0) << write.toStdString() << " not in\n" << log.join(QLatin1Char(10)).toStdString();
     EXPECT_GE(at("IWASETTCPIP IPMODE=MANUAL"), 0);
     const qsizetype back = at("back on " + moved);
     ASSERT_GT(back, at(write)) << log.join('\n').toStdString();
