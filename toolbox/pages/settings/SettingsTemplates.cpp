@@ -14,11 +14,12 @@ namespace Style = ui::Style;
 namespace Sys = system_settings::Control;
 
 constexpr int Left = 7;
-constexpr int LabelWidth = 118;
-constexpr int FieldX = 128;
-constexpr int UnitX = 206;
+constexpr int LabelWidth = 108;
+constexpr int FieldX = 118;
+constexpr int UnitX = 192;
 constexpr int RowHeight = 16;
-constexpr int PageWidth = 310;
+// The width of the main window's page area, as the report pages have it.
+constexpr int PageWidth = 270;
 
 // One labelled row: the label, its control and, when given, a unit text after it.
 struct Row {
@@ -44,16 +45,18 @@ void AddRow(std::vector<ControlTemplate>& controls, const Row& row, int y) {
             {row.unitId, ControlKind::Static, row.unitText, UnitX, y + 2, PageWidth - UnitX - 4, 10});
 }
 
+// One above the other: the restart button's text is long in several languages.
+constexpr int ButtonsHeight = 34;
 void AddButtons(std::vector<ControlTemplate>& controls, int applyId, int restartId, int y) {
     controls.push_back({applyId, ControlKind::PushButton, 7445, Left, y, 120, 14});
-    controls.push_back({restartId, ControlKind::PushButton, 7446, Left + 126, y, 170, 14});
+    controls.push_back({restartId, ControlKind::PushButton, 7446, Left, y + 17, 170, 14});
 }
 
 ui::DialogTemplate MakeSystemSettings() {
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
     AddButtons(c, PageControl::Apply, PageControl::Restart, 4);
-    int y = 24;
+    int y = 7 + ButtonsHeight;
     c.push_back({2264, ControlKind::GroupBox, 7250, Left, y, PageWidth - 2 * Left, 4 * RowHeight + 14});
     y += 11;
     AddRow(c, {2200, 7251, Sys::Sleep, ControlKind::ComboDropList, 70, 2201, 7284}, y);
@@ -106,7 +109,7 @@ ui::DialogTemplate MakeSystemSettings() {
     }
     y += 6;
     AddButtons(c, PageControl::ApplyCopy, PageControl::RestartCopy, y);
-    return {SettingsPageId::SystemSettings, PageWidth, y + 22, 7017, {}, 9, std::move(c)};
+    return {SettingsPageId::SystemSettings, PageWidth, y + ButtonsHeight + 4, 7017, {}, 9, std::move(c)};
 }
 
 ui::DialogTemplate MakePanelLanguage() {
@@ -116,8 +119,8 @@ ui::DialogTemplate MakePanelLanguage() {
     AddRow(c,
            {panel_language::Control::Label, 7336, panel_language::Control::Language,
             ControlKind::ComboDropList, 100},
-           26);
-    return {SettingsPageId::PanelLanguage, PageWidth, 50, 7013, {}, 9, std::move(c)};
+           9 + ButtonsHeight);
+    return {SettingsPageId::PanelLanguage, PageWidth, 33 + ButtonsHeight, 7013, {}, 9, std::move(c)};
 }
 
 ui::DialogTemplate MakeNetworkSettings() {
@@ -125,11 +128,12 @@ ui::DialogTemplate MakeNetworkSettings() {
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
     AddButtons(c, PageControl::Apply, PageControl::Restart, 4);
-    c.push_back({Net::ServerLabel, ControlKind::Static, 7341, Left + 6, 28, 170, 10});
-    c.push_back({Net::Display, ControlKind::PushButton, 7343, 190, 26, 60, 14});
-    c.push_back({Net::WebToolLabel, ControlKind::Static, 7342, Left + 6, 48, 170, 10});
-    c.push_back({Net::Http, ControlKind::CheckBox, 7763, 190, 47, 60, 10});
-    return {SettingsPageId::NetworkSettings, PageWidth, 70, 7021, {}, 9, std::move(c)};
+    const int y = 11 + ButtonsHeight;
+    c.push_back({Net::ServerLabel, ControlKind::Static, 7341, Left + 6, y, 170, 10});
+    c.push_back({Net::Display, ControlKind::PushButton, 7343, 190, y - 2, 60, 14});
+    c.push_back({Net::WebToolLabel, ControlKind::Static, 7342, Left + 6, y + 20, 170, 10});
+    c.push_back({Net::Http, ControlKind::CheckBox, 7763, 190, y + 19, 60, 10});
+    return {SettingsPageId::NetworkSettings, PageWidth, y + 42, 7021, {}, 9, std::move(c)};
 }
 
 } // namespace

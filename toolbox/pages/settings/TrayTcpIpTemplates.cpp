@@ -14,10 +14,11 @@ namespace TcpIp = tcpip_settings::Control;
 
 constexpr int Left = 7;
 constexpr int LabelX = 13;
-constexpr int LabelWidth = 112;
-constexpr int FieldX = 128;
+constexpr int LabelWidth = 102;
+constexpr int FieldX = 118;
 constexpr int RowHeight = 16;
-constexpr int PageWidth = 310;
+// The width of the main window's page area, as the report pages have it.
+constexpr int PageWidth = 270;
 constexpr int MillimetresText = 7486;
 constexpr int OnText = 7763;
 
@@ -58,7 +59,7 @@ ui::DialogTemplate MakeTray() {
     c.push_back(
         {Tray::Group, ControlKind::GroupBox, 7010, Left, y, PageWidth - 2 * Left, rows * RowHeight + 16});
     y += 12;
-    constexpr int Wide = 160;
+    constexpr int Wide = 146;
     AddRow(c, 2400, 7334, Tray::MpfMode, ControlKind::ComboDropList, 110, y);
     AddRow(c, 2401, 7335, Tray::MpfPopup, ControlKind::CheckBox, 80, y += RowHeight);
     AddRow(c, 2402, 7319, Tray::MpfSize, ControlKind::ComboDropList, Wide, y += RowHeight);
