@@ -6,6 +6,7 @@
 #include "toolbox/ui/page/PageHelpers.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
@@ -47,7 +48,8 @@ constexpr std::array<LabelledRow, 9> kRegistrationRows{{
     {2314, 7308, 2332},
 }};
 
-// The page's control table: labels and groups, the check box (fitted to its text), the combos and buttons.
+// The texts of the page's labels, groups and buttons (the check box fitted to its text). Rows without a text
+// would take the accessible names the combos have from their labels.
 constexpr ControlTextRow kTexts[] = {
     {2334, 7292},
     {2300, 7293},
@@ -67,26 +69,12 @@ constexpr ControlTextRow kTexts[] = {
     {2314, 7308},
     {2337, 7310},
     {2338, 7314},
-    {2339, -1},
     {2315, 7316},
-    {2340, -1},
-    {2316, 7317},
+    {Ctl::CautionText, 7317},
     {2341, 7101},
     {2317, 7318},
-    {2349, 7763, true},
-    {Ctl::PlainDensity, -1},
-    {Ctl::LabelDensity, -1},
-    {2324, -1},
-    {2325, -1},
-    {2326, -1},
-    {2327, -1},
-    {2328, -1},
-    {2329, -1},
-    {2330, -1},
-    {2331, -1},
-    {2332, -1},
-    {Ctl::Altitude, -1},
-    {Ctl::AutoCorrect, 7447},
+    {Ctl::CustomToner, 7763, true},
+    {Ctl::AutoCorrect, StartText},
     {Ctl::RegistrationChart, 7309},
     {Ctl::ResetDefaults, 7883},
     {Ctl::InitializeMeter, 7315},
@@ -96,9 +84,11 @@ constexpr ControlTextRow kTexts[] = {
     {PageControl::RestartCopy, 7446},
 };
 
+// The page's control table: what a failed read greys.
 const std::vector<int>& ControlIds() {
     static const std::vector<int> ids = [] {
-        std::vector<int> all;
+        std::vector<int> all{2339, 2340, Ctl::PlainDensity, Ctl::LabelDensity, Ctl::Altitude};
+        all.insert(all.end(), Ctl::Registration.begin(), Ctl::Registration.end());
         for (const ControlTextRow& row : kTexts)
             all.push_back(row.controlId);
         return all;
@@ -107,8 +97,9 @@ const std::vector<int>& ControlIds() {
 }
 
 void AddApplyButtons(std::vector<ControlTemplate>& c, int applyId, int restartId, int y) {
+    // One above the other: the restart text is long in most languages.
     c.push_back({applyId, ControlKind::PushButton, 7445, Left, y, 120, 14});
-    c.push_back({restartId, ControlKind::PushButton, 7446, Left + 126, y, 170, 14});
+    c.push_back({restartId, ControlKind::PushButton, 7446, Left, y + 18, 200, 14});
 }
 
 void AddRow(std::vector<ControlTemplate>& c, int labelId, int labelText, int controlId, ControlKind kind,
@@ -122,7 +113,7 @@ ui::DialogTemplate MakeTemplate() {
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
     AddApplyButtons(c, PageControl::Apply, PageControl::Restart, 4);
-    int y = 24;
+    int y = 42;
     c.push_back({2334, ControlKind::GroupBox, 7292, Left, y, Inner, 2 * RowHeight + 14});
     AddRow(c, 2300, 7293, Ctl::PlainDensity, ControlKind::ComboDropList, 80, 0, y += 11);
     AddRow(c, 2301, 7294, Ctl::LabelDensity, ControlKind::ComboDropList, 80, 0, y += RowHeight);
@@ -156,14 +147,7 @@ ui::DialogTemplate MakeTemplate() {
     AddRow(c, 2317, 7318, Ctl::Altitude, ControlKind::ComboDropList, 80, 0, y + 12);
     y += 38;
     AddApplyButtons(c, PageControl::ApplyCopy, PageControl::RestartCopy, y);
-    return {ServiceToolsPage::TemplateId, PageWidth, y + 20, 0, {}, 9, std::move(c)};
-}
-
-QString WithoutMnemonic(QString text) {
-    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
-    text.remove(u'&');
-    text.replace(u'\x01', u'&');
-    return text;
+    return {ServiceToolsPage::TemplateId, PageWidth, y + 38, 0, {}, 9, std::move(c)};
 }
 
 } // namespace
@@ -193,6 +177,9 @@ std::span<const int> ServiceToolsPage::ControlTable() const {
 void ServiceToolsPage::InitPage() {
     SetControlTexts(kTexts);
     const ui::ControlMap& controls = Controls();
+    // The text's extent plus a margin leaves no room for this style's check mark.
+    if (auto* toner = controls.Get<QCheckBox>(Ctl::CustomToner))
+        toner->resize(toner->size().expandedTo(toner->sizeHint()));
     for (const int id : Ctl::Registration)
         FillChoices(controls, id, RegistrationStepValues, ZeroStepText, Values());
     WatchForChanges(Ctl::Registration);
@@ -205,7 +192,7 @@ void ServiceToolsPage::InitPage() {
          {std::pair{Ctl::AutoCorrect, 7297}, {Ctl::RegistrationChart, 7298}}) {
         if (auto* button = controls.Get<QAbstractButton>(buttonId))
             button->setAccessibleName(Text(labelText) + QStringLiteral(": ") +
-                                      WithoutMnemonic(button->text()));
+                                      ui::WithoutMnemonic(button->text()));
     }
     for (const OneCommand& command : OneCommands()) {
         if (auto* button = controls.Get<QAbstractButton>(command.buttonId))
