@@ -1,6 +1,7 @@
 #include "toolbox/pages/PageCatalogue.h"
 
 #include "toolbox/pages/info/InfoPages.h"
+#include "toolbox/pages/maintenance/MaintenancePages.h"
 #include "toolbox/pages/settings/SettingsPages.h"
 #include "toolbox/ui/main/EmptyPage.h"
 
@@ -12,6 +13,8 @@ PageFactory ToolBoxPages() {
         if (PageBase* page = MakeInfoPage(dialogId, pane))
             return page;
         if (PageBase* page = MakeSettingsPage(dialogId, pane))
+            return page;
+        if (PageBase* page = MakeMaintenancePage(dialogId, pane))
             return page;
         return new EmptyPage(dialogId, pane);
     };

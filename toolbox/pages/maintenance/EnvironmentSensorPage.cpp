@@ -29,7 +29,7 @@ constexpr int kControls[] = {EnvironmentSensorPage::GetButton, EnvironmentSensor
 const ui::DialogTemplate& PageTemplate() {
     static const ui::DialogTemplate page{
         EnvironmentSensorPage::TemplateId,
-        300,
+        270,
         110,
         0,
         {},
@@ -38,7 +38,7 @@ const ui::DialogTemplate& PageTemplate() {
             {PageControl::FocusSink, ui::ControlKind::Static, 0, 0, 0, 1, 1},
             {EnvironmentSensorPage::GetButton, ui::ControlKind::PushButton, 7441, 7, 4, 150, 14},
             {EnvironmentSensorPage::ResultLabel, ui::ControlKind::Static, 7794, 7, 26, 120, 10},
-            {EnvironmentSensorPage::ResultBox, ui::ControlKind::Edit, 0, 7, 38, 286, 40,
+            {EnvironmentSensorPage::ResultBox, ui::ControlKind::Edit, 0, 7, 38, 256, 40,
              ui::Style::MultiLine | ui::Style::ReadOnly},
         },
     };

@@ -25,9 +25,10 @@ constexpr quint32 WaitUntilReady = 1;
 
 constexpr int Left = 7;
 constexpr int Indent = Left + 6;
-constexpr int FieldX = 150;
+constexpr int FieldX = 140;
 constexpr int RowHeight = 16;
-constexpr int PageWidth = 310;
+// The width of the main window's page area, as the report pages have it.
+constexpr int PageWidth = 270;
 constexpr int Inner = PageWidth - 2 * Left;
 
 // Labels and their controls, as the page's template and its text table name them.
