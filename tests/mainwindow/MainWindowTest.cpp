@@ -61,6 +61,77 @@ TEST_F(MainWindowTest, TabChangeWithUnappliedChangesAsksAndCancelKeepsTabAndPage
     EXPECT_EQ(pane->CurrentPage()->TemplateId(), 124);
 }
 
+// The leave question comes while the old tab still shows: a refused change never shows the new tab, not
+// even for a moment, and an accepted one changes it once, without a second question.
+TEST_F(MainWindowTest, TabChangeAsksBeforeTheTabBarMoves) {
+    struct Case {
+        const char* name;
+        std::function<void(QTabBar&)> act;
+    };
+    const Case cases[] = {
+        {"click",
+         [](QTabBar& tabs) { QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center()); }},
+        {"right key", [](QTabBar& tabs) { QTest::keyClick(&tabs, Qt::Key_Right); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        auto window = MakeWindow(2);
+        Show(*window);
+        QTabBar* tabs = window->Tabs();
+        PageBase* shown = window->Pane()->CurrentPage();
+        ASSERT_NE(shown, nullptr);
+        shown->EnableApplyButtons(true);
+        std::vector<int> seenTabs; // what the tab bar showed while the question was up
+        onBox = [&] { seenTabs.push_back(tabs->currentIndex()); };
+        std::vector<int> changes;
+        QObject::connect(tabs, &QTabBar::currentChanged, tabs, [&](int tab) { changes.push_back(tab); });
+
+        answer = QMessageBox::Cancel;
+        c.act(*tabs);
+        EXPECT_EQ(boxes, std::vector<int>{7825});
+        EXPECT_EQ(seenTabs, std::vector<int>{0});
+        EXPECT_TRUE(changes.empty()) << "the tab bar moved and moved back";
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(window->Pane()->CurrentPage(), shown);
+
+        answer = QMessageBox::Ok;
+        c.act(*tabs);
+        EXPECT_EQ(boxes, (std::vector<int>{7825, 7825})) << "one question per change";
+        EXPECT_EQ(seenTabs, (std::vector<int>{0, 0}));
+        EXPECT_EQ(changes, std::vector<int>{1});
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        ASSERT_NE(window->Pane()->CurrentPage(), nullptr);
+        EXPECT_EQ(window->Pane()->CurrentPage()->TemplateId(), 109);
+        onBox = nullptr;
+    }
+}
+
+// The pane and its pages go before the printer context they point to. The context alone holds the token,
+// so the token's life is the context's.
+TEST_F(MainWindowTest, PaneAndPagesGoBeforeThePrinterContext) {
+    auto window = MakeWindow(2);
+    Show(*window);
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> contextAlive = token;
+    window->Context().resources.hasTemplate = [token = std::move(token)](int) { return true; };
+    ASSERT_FALSE(contextAlive.expired());
+
+    std::vector<std::pair<std::string, bool>> gone; // object and whether the context was still there
+    const auto watch = [&](QObject* object, const std::string& name) {
+        QObject::connect(object, &QObject::destroyed,
+                         [&gone, &contextAlive, name] { gone.emplace_back(name, !contextAlive.expired()); });
+    };
+    watch(window->Pane(), "pane");
+    watch(window->Pane()->CurrentPage(), "page");
+    window.reset();
+
+    EXPECT_TRUE(contextAlive.expired());
+    // A widget says it goes before its children do.
+    const std::vector<std::pair<std::string, bool>> expected{{"pane", true}, {"page", true}};
+    EXPECT_EQ(gone, expected);
+}
+
 TEST_F(MainWindowTest, ListSelectionWithUnappliedChangesAsksOncePerAction) {
     auto window = MakeWindow(2);
     Show(*window);

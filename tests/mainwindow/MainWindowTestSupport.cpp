@@ -55,6 +55,8 @@ std::unique_ptr<MainWindow> MainWindowTest::MakeWindow(int connectionType, quint
     setup.resources.messageBox = [this](QWidget*, int textId, int, QMessageBox::Icon,
                                         QMessageBox::StandardButtons) {
         boxes.push_back(textId);
+        if (onBox)
+            onBox();
         return answer;
     };
     setup.helpFilePath = helpFile;

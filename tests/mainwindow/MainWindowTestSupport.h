@@ -73,6 +73,7 @@ protected:
 
     std::vector<int> boxes;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    std::function<void()> onBox; // called while a message box is up
     std::shared_ptr<ProbeScript> probe = std::make_shared<ProbeScript>();
     bool printerProbe = false; // the status line reads the real printer instead of the script
     QString target;            // the printer's target; empty: a made-up one of the connection type
