@@ -339,13 +339,13 @@ TEST_F(PanelLockTest, RememberedPasswordIsPresentedOnceWithoutAsking) {
     CommRequest request;
     request.passwordPrompt = &prompt;
     request.panelPassword = Encoded("1234");
-    EXPECT_EQ(Run(request, QStringLiteral("@PJL DEFAULT POWERSAVETIME=45\r\n@PJL DINQUIRE POWERSAVETIME\r\n"),
+    EXPECT_EQ(Run(request, QStringLiteral("@PJL DEFAULT POWERSAVETIME=25\r\n@PJL DINQUIRE POWERSAVETIME\r\n"),
                   Flags),
               CommResult::Success);
     EXPECT_EQ(CountSent("@PJL IWAPWD PNLENCRYPTPWD=\"" + Encoded("1234").toLatin1() + "\"\r\n"), 1);
     EXPECT_EQ(prompt.asked, 0);
     EXPECT_EQ(request.panelPassword, Encoded("1234"));
-    EXPECT_EQ(sim_->control(QStringLiteral("get POWERSAVETIME")).value(0), QStringLiteral("45"));
+    EXPECT_EQ(sim_->control(QStringLiteral("get POWERSAVETIME")).value(0), QStringLiteral("25"));
 }
 
 TEST_F(PanelLockTest, RejectedPasswordAsksTheUser) {
