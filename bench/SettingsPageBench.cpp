@@ -3,7 +3,9 @@
 // into the page's values) and one Apply (the write job built from the page's rows, panel-lock check first).
 //
 // usage: settings_page_bench [RUNS]   (RUNS default 20)
-// Prints one line per case: name, runs, failed runs, median and max in milliseconds.
+// Prints two lines per case: name, runs, failed runs, median and max in milliseconds; once as measured and
+// once without the protocol's own waits (the worker's sleeps and announced pauses, as Timing reports them).
+#include "platform/Timing.h"
 #include "support/PrinterSim.h"
 #include "toolbox/comm/transport/PrinterConnection.h"
 #include "toolbox/comm/worker/CommRequest.h"
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -97,7 +100,7 @@ void Report(const char* name, std::vector<double> times) {
     const double median = times.size() % 2 == 1
                               ? times[times.size() / 2]
                               : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2.0;
-    std::printf("%-28s %5zu %7d %12.1f %12.1f\n", name, times.size(), failed, median, times.back());
+    std::printf("%-32s %5zu %7d %12.1f %12.1f\n", name, times.size(), failed, median, times.back());
     std::fflush(stdout);
 }
 
@@ -112,14 +115,34 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("QVSNMP_PORT", QByteArray::number(sim.snmpPort()));
-    std::printf("%-28s %5s %7s %12s %12s\n", "case", "runs", "failed", "median_ms", "max_ms");
+    std::printf("%-32s %5s %7s %12s %12s\n", "case", "runs", "failed", "median_ms", "max_ms");
+    // The protocol's waits of each run, told by the worker's thread before each wait starts.
+    std::atomic<qint64> waitedMs{0};
+    tavo::Timing::setWaitObserver([&waitedMs](std::chrono::milliseconds duration) {
+        waitedMs += tavo::Timing::scaled(duration).count();
+    });
+    const auto withoutWaits = [&waitedMs](const auto& job) {
+        const qint64 before = waitedMs.load();
+        const double ms = job();
+        const double own = std::abs(ms) - static_cast<double>(waitedMs.load() - before);
+        return ms < 0 ? std::pair{ms, -own} : std::pair{ms, own};
+    };
     std::vector<double> reads;
+    std::vector<double> readsOwn;
     std::vector<double> applies;
+    std::vector<double> appliesOwn;
     for (int run = 0; run < runs; ++run) {
-        reads.push_back(Read(sim));
-        applies.push_back(Apply(sim, run));
+        const auto [read, readOwn] = withoutWaits([&] { return Read(sim); });
+        reads.push_back(read);
+        readsOwn.push_back(readOwn);
+        const auto [apply, applyOwn] = withoutWaits([&] { return Apply(sim, run); });
+        applies.push_back(apply);
+        appliesOwn.push_back(applyOwn);
     }
+    tavo::Timing::setWaitObserver({});
     Report("system-settings/read", reads);
+    Report("system-settings/read-no-waits", readsOwn);
     Report("system-settings/apply", applies);
+    Report("system-settings/apply-no-waits", appliesOwn);
     return 0;
 }
