@@ -128,8 +128,10 @@ int main(int argc, char* argv[]) {
         showAll();
         QTimer::singleShot(2500, &app, showAll);
     }
+    // exit, not quit: quit asks every window to close first, and a status window only hides on close.
     if (parser.isSet(QStringLiteral("quit-after")))
-        QTimer::singleShot(parser.value(QStringLiteral("quit-after")).toInt(), &app, &QCoreApplication::quit);
+        QTimer::singleShot(parser.value(QStringLiteral("quit-after")).toInt(), &app,
+                           [] { QCoreApplication::exit(0); });
     const int code = app.exec();
     app.removeEventFilter(&watcher);
     // Destroying a window asks the loop to quit; the loop has ended already.
