@@ -2,6 +2,7 @@
 
 #include "toolbox/comm/worker/CommFlags.h"
 #include "toolbox/ui/page/PageHelpers.h"
+#include "toolbox/ui/page/PageSteps.h"
 #include "toolbox/ui/values/QueryTable.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,6 @@ constexpr quint32 SendFileFlags = 0x42; // the file's bytes, behind the progress
 // The printer takes the whole chart in before the progress window closes.
 constexpr int DelayAfterPrintMs = 5000;
 
-constexpr QStringView DeviceQuery = u"@PJL INFO IWADEVICE\r\n";
 constexpr QueryRow kQueries[] = {{DeviceQuery, {u"SERVICETAG="}}};
 
 std::vector<int> ButtonIds() {
@@ -67,27 +67,13 @@ void ChartPrintPage::InitPage() {
 }
 
 void ChartPrintPage::OnRead() {
-    if (ExchangeRunning())
-        return;
-    const std::vector<int> buttons = ButtonIds();
-    EnableControls(buttons, true);
-    if (RequestExchange(BuildQueryText(kQueries), 0, PageFlags::Read) == 0)
-        EnableControls(buttons, false);
+    ReadReport(*this, kQueries, ButtonIds(), [] {});
 }
 
 int ChartPrintPage::OnReply(const PjlReplyItems& items, quint32) {
-    if (items.isEmpty())
-        return CommResult::Failure;
-    if (!IsReplyComplete(items, kQueries))
-        return ReplyAnswer::ReadMore;
-    PrinterContext& context = *Context();
-    const QString previousTag = context.serviceTag;
-    for (const PjlReplyItem& item : items) {
-        if (QStringView(item.key).compare(DeviceQuery, Qt::CaseInsensitive) == 0)
-            context.serviceTag = ExtractValue(item.value, u"SERVICETAG=", u"\r\n");
-    }
-    if (context.serviceTag != previousTag)
-        PostPageMessage(parentWidget(), PageMessage::ServiceTagChanged);
+    if (const std::optional<int> answer = UnfinishedReply(items, kQueries))
+        return *answer;
+    KeepContextCurrent(*this, items);
     return ReplyAnswer::Done;
 }
 
