@@ -1,11 +1,11 @@
 #include "QtPrinting.h"
 #include "platform/registry/Registry.h"
 #include "support/NoSettings.h"
-#include "toolbox/app/AppConstants.h"
 #include "toolbox/app/LanguageChoice.h"
 #include "toolbox/app/RegistryLanguageSettings.h"
 #include "toolbox/app/ResourceLanguage.h"
 #include "toolbox/app/SystemLanguage.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

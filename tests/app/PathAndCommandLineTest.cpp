@@ -1,6 +1,6 @@
 #include "QtPrinting.h"
 #include "toolbox/app/CommandLine.h"
-#include "toolbox/app/HelpPath.h"
+#include "toolbox/ui/shell/HelpPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The key script of runs without a person: which names it takes, and that it types nothing while another
 // window of the program is up (a progress window is shown before it runs modally, so the modal stack alone
 // would not tell).
-#include "toolbox/app/KeyScript.h"
+#include "toolbox/ui/shell/KeyScript.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
 #include "MainWindowTestSupport.h"
-#include "toolbox/app/HelpPath.h"
+#include "toolbox/ui/shell/HelpPath.h"
 
 #include <QFileInfo>
 #include <QTabBar>

@@ -4,8 +4,8 @@
 #include "platform/strings/StringTables.h"
 #include "support/AccessibleRoles.h"
 #include "support/TextsFit.h"
-#include "toolbox/app/WindowMessage.h"
 #include "toolbox/ui/main/MainWindowSize.h"
+#include "toolbox/ui/shell/WindowMessage.h"
 
 #include <QFile>
 #include <QLabel>

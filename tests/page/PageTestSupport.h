@@ -6,8 +6,8 @@
 #include "TestPage.h"
 #include "platform/Timing.h"
 #include "support/PrinterSim.h"
-#include "toolbox/app/WindowMessage.h"
 #include "toolbox/ui/page/PrinterContext.h"
+#include "toolbox/ui/shell/WindowMessage.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,12 +5,12 @@
 #include "SimulatedSite.h"
 #include "platform/ui/TextFit.h"
 #include "support/AccessibleRoles.h"
-#include "toolbox/app/LanguageTable.h"
 #include "toolbox/app/SystemStartupServices.h"
 #include "toolbox/app/ToolBoxApp.h"
 #include "toolbox/app/select/SelectPrinterTemplates.h"
 #include "toolbox/comm/snmp/SnmpClient.h"
 #include "toolbox/res/ToolboxStrings.h"
+#include "toolbox/ui/shell/LanguageTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

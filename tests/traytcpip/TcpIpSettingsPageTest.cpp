@@ -4,9 +4,9 @@
 
 #include "SettingsPageFixture.h"
 #include "platform/ui/OwnerDrawWidget.h"
-#include "toolbox/app/AppConstants.h"
 #include "toolbox/pages/settings/TcpIpSettings.h"
 #include "toolbox/pages/settings/TrayTcpIpTemplates.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 namespace tavo::toolbox::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolbox/app/utilities/ComboFiller.h"
+#include "toolbox/ui/utilities/ComboFiller.h"
 
 #include "UiTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "toolbox/app/utilities/ControlFont.h"
+#include "toolbox/ui/utilities/ControlFont.h"
 
 #include "UiTestSupport.h"
 #include "platform/ui/TextFit.h"

@@ -1,11 +1,11 @@
 #include "toolbox/app/DesktopWindows.h"
 
 #include "toolbox/app/MessageBoxes.h"
-#include "toolbox/app/ModalRun.h"
 #include "toolbox/app/ToolBoxApp.h"
-#include "toolbox/app/WindowMessage.h"
 #include "toolbox/app/select/PrinterChoicePreset.h"
 #include "toolbox/app/select/SelectPrinterDialog.h"
+#include "toolbox/ui/shell/ModalRun.h"
+#include "toolbox/ui/shell/WindowMessage.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "toolbox/app/KeyboardFilter.h"
 
-#include "toolbox/app/WindowMessage.h"
+#include "toolbox/ui/shell/WindowMessage.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

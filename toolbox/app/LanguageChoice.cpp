@@ -1,6 +1,6 @@
 #include "toolbox/app/LanguageChoice.h"
 
-#include "toolbox/app/LanguageTable.h"
+#include "toolbox/ui/shell/LanguageTable.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "toolbox/app/MessageBoxes.h"
 
-#include "toolbox/app/AppConstants.h"
-#include "toolbox/app/StartupLog.h"
+#include "toolbox/ui/shell/AppConstants.h"
+#include "toolbox/ui/shell/StartupLog.h"
 
 #include <QMessageBox>
 

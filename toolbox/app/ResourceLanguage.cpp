@@ -1,7 +1,7 @@
 #include "toolbox/app/ResourceLanguage.h"
 
-#include "toolbox/app/AppConstants.h"
 #include "toolbox/app/LanguageChoice.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "toolbox/app/SpoolerBidiGuard.h"
 
-#include "toolbox/app/AppConstants.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 #include <utility>
 

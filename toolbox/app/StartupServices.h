@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/spooler/Spooler.h"
-#include "toolbox/app/AppConstants.h"
 #include "toolbox/app/ResourceLanguage.h"
 #include "toolbox/app/SpoolerBidiGuard.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 #include <QString>
 #include <memory>

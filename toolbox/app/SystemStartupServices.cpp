@@ -2,8 +2,8 @@
 
 #include "toolbox/app/InstanceGuard.h"
 #include "toolbox/app/MessageBoxes.h"
-#include "toolbox/app/StartupLog.h"
 #include "toolbox/comm/spooler/SpoolerPorts.h"
+#include "toolbox/ui/shell/StartupLog.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "toolbox/app/ToolBoxApp.h"
 
 #include "toolbox/app/CommandLine.h"
-#include "toolbox/app/HelpPath.h"
+#include "toolbox/ui/shell/HelpPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

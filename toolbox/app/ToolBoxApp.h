@@ -1,11 +1,11 @@
 #pragma once
 
-#include "toolbox/app/AppConstants.h"
 #include "toolbox/app/InstanceGuard.h"
 #include "toolbox/app/KeyboardFilter.h"
 #include "toolbox/app/ResourceLanguage.h"
 #include "toolbox/app/SpoolerBidiGuard.h"
 #include "toolbox/app/StartupServices.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "toolbox/app/CommandLine.h"
 #include "toolbox/app/KeyboardFilter.h"
+#include "toolbox/app/MainWindowRun.h"
 #include "toolbox/app/ShutdownSignals.h"
 #include "toolbox/app/SystemStartupServices.h"
 #include "toolbox/app/ToolBoxApp.h"
 #include "toolbox/pages/PageCatalogue.h"
-#include "toolbox/ui/main/MainWindowRun.h"
 
 #include <QApplication>
 #include <cstdio>

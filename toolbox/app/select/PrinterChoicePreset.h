@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolbox/app/AppConstants.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolbox/app/AppConstants.h"
 #include "toolbox/comm/pjl/PjlReplyItem.h"
 #include "toolbox/comm/snmp/NetworkPrinterEntry.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 #include <QByteArray>
 #include <QList>

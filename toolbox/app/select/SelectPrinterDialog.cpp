@@ -3,10 +3,10 @@
 #include "platform/ui/Artwork.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/OwnerDrawWidget.h"
-#include "toolbox/app/HelpPath.h"
 #include "toolbox/app/select/SelectPrinterTemplates.h"
 #include "toolbox/comm/worker/ThreadBridge.h"
 #include "toolbox/res/art/ToolboxArtwork.h"
+#include "toolbox/ui/shell/HelpPath.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

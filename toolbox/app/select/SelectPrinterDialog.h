@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/ui/ControlMap.h"
-#include "toolbox/app/AppConstants.h"
 #include "toolbox/app/select/SearchData.h"
 #include "toolbox/app/select/SearchThread.h"
 #include "toolbox/app/select/SearchingDialog.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 #include <QDialog>
 #include <functional>

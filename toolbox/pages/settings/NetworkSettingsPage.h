@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolbox/app/utilities/BrowserLauncher.h"
 #include "toolbox/ui/page/SettingsPage.h"
+#include "toolbox/ui/utilities/BrowserLauncher.h"
 
 #include <memory>
 #include <vector>

@@ -1,13 +1,13 @@
 #include "toolbox/pages/settings/TcpIpSettingsPage.h"
 
 #include "platform/ui/OwnerDrawWidget.h"
-#include "toolbox/app/AppConstants.h"
 #include "toolbox/comm/spooler/SpoolerPorts.h"
 #include "toolbox/comm/worker/CommFlags.h"
 #include "toolbox/pages/settings/SettingsTemplates.h"
 #include "toolbox/pages/settings/TcpIpSettings.h"
 #include "toolbox/pages/settings/TrayTcpIpTemplates.h"
 #include "toolbox/ui/page/PageHelpers.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 #include <QComboBox>
 #include <QLineEdit>

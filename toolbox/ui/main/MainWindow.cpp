@@ -3,13 +3,13 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/OwnerDrawWidget.h"
 #include "platform/ui/TextFit.h"
-#include "toolbox/app/AppConstants.h"
-#include "toolbox/app/HelpPath.h"
-#include "toolbox/app/StartupLog.h"
-#include "toolbox/app/WindowMessage.h"
 #include "toolbox/res/art/ToolboxArtwork.h"
 #include "toolbox/ui/main/MainWindowSize.h"
 #include "toolbox/ui/main/PageFactory.h"
+#include "toolbox/ui/shell/AppConstants.h"
+#include "toolbox/ui/shell/HelpPath.h"
+#include "toolbox/ui/shell/StartupLog.h"
+#include "toolbox/ui/shell/WindowMessage.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -22,9 +22,9 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
-#include <utility>
 #include <QUrl>
 #include <QWindow>
+#include <utility>
 
 namespace tavo::toolbox {
 

@@ -2,11 +2,11 @@
 
 #include "platform/ui/OwnerDrawWidget.h"
 #include "platform/ui/TextFit.h"
-#include "toolbox/app/utilities/ReportList.h"
 #include "toolbox/comm/transport/PrinterConnection.h"
 #include "toolbox/res/art/ToolboxArtwork.h"
 #include "toolbox/ui/main/PrinterStatusReader.h"
 #include "toolbox/ui/main/PrinterStatusTexts.h"
+#include "toolbox/ui/utilities/ReportList.h"
 
 #include <QEvent>
 #include <QFont>

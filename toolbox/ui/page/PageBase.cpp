@@ -3,10 +3,10 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/OwnerDrawWidget.h"
 #include "platform/ui/TextFit.h"
-#include "toolbox/app/utilities/ReportList.h"
 #include "toolbox/comm/dialogs/PasswordDialog.h"
 #include "toolbox/comm/dialogs/ProgressDialog.h"
 #include "toolbox/ui/page/PageExchange.h"
+#include "toolbox/ui/utilities/ReportList.h"
 
 #include <QAbstractButton>
 #include <QApplication>

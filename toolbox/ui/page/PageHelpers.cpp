@@ -1,8 +1,8 @@
 #include "toolbox/ui/page/PageHelpers.h"
 
 #include "platform/ui/OwnerDrawWidget.h"
-#include "toolbox/app/HelpPath.h"
-#include "toolbox/app/utilities/ComboFiller.h"
+#include "toolbox/ui/shell/HelpPath.h"
+#include "toolbox/ui/utilities/ComboFiller.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

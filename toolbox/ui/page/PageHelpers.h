@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ControlMap.h"
-#include "toolbox/app/utilities/ReportList.h"
+#include "toolbox/ui/utilities/ReportList.h"
 #include "toolbox/ui/values/Conversions.h"
 #include "toolbox/ui/values/SettingCommand.h"
 #include "toolbox/ui/values/ValueTable.h"

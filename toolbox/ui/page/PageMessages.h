@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolbox/app/WindowMessage.h"
+#include "toolbox/ui/shell/WindowMessage.h"
 
 class QObject;
 

@@ -1,4 +1,4 @@
-#include "toolbox/app/utilities/BrowserLauncher.h"
+#include "toolbox/ui/utilities/BrowserLauncher.h"
 
 #include <QProcess>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "toolbox/app/KeyScript.h"
+#include "toolbox/ui/shell/KeyScript.h"
 
-#include "toolbox/app/StartupLog.h"
+#include "toolbox/ui/shell/StartupLog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

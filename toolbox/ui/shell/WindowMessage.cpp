@@ -1,4 +1,4 @@
-#include "toolbox/app/WindowMessage.h"
+#include "toolbox/ui/shell/WindowMessage.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolbox/app/utilities/UrlProbe.h"
+#include "toolbox/ui/utilities/UrlProbe.h"
 
 #include <QString>
 #include <QStringList>

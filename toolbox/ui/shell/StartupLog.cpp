@@ -1,4 +1,4 @@
-#include "toolbox/app/StartupLog.h"
+#include "toolbox/ui/shell/StartupLog.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "toolbox/app/HelpPath.h"
+#include "toolbox/ui/shell/HelpPath.h"
 
-#include "toolbox/app/LanguageTable.h"
+#include "toolbox/ui/shell/LanguageTable.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "toolbox/app/ModalRun.h"
+#include "toolbox/ui/shell/ModalRun.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "toolbox/app/utilities/UrlProbe.h"
+#include "toolbox/ui/utilities/UrlProbe.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

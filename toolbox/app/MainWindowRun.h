@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolbox/app/AppConstants.h"
 #include "toolbox/ui/main/PageFactory.h"
+#include "toolbox/ui/shell/AppConstants.h"
 
 namespace tavo::toolbox {
 

@@ -1,4 +1,4 @@
-#include "toolbox/app/utilities/ReportList.h"
+#include "toolbox/ui/utilities/ReportList.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "toolbox/app/LanguageTable.h"
+#include "toolbox/ui/shell/LanguageTable.h"
 
 #include <algorithm>
 

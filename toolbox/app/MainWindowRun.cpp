@@ -1,10 +1,10 @@
-#include "toolbox/ui/main/MainWindowRun.h"
+#include "toolbox/app/MainWindowRun.h"
 
-#include "toolbox/app/KeyScript.h"
-#include "toolbox/app/ModalRun.h"
-#include "toolbox/app/StartupLog.h"
 #include "toolbox/app/ToolBoxApp.h"
 #include "toolbox/ui/main/MainWindow.h"
+#include "toolbox/ui/shell/KeyScript.h"
+#include "toolbox/ui/shell/ModalRun.h"
+#include "toolbox/ui/shell/StartupLog.h"
 
 namespace tavo::toolbox {
 
