@@ -1,6 +1,7 @@
 // The entry points of libQVSRM.so. Every handle a caller passes is checked against the live ones first.
 #include "ManagerSession.h"
 #include "QvsrmApi.h"
+#include "SessionReaper.h"
 #include "platform/registry/Registry.h"
 #include "platform/spooler/Spooler.h"
 #include "platform/usb/UsbDevice.h"
@@ -20,6 +21,13 @@ constexpr std::size_t MaxTextUnits = 4096;
 
 std::mutex sessionsMutex;
 std::set<ManagerSession*> sessions; // guarded by sessionsMutex
+
+// Closed sessions end here, so CloseManager returns while a poll is still under way. The library is never
+// unloaded; at process exit this waits for what is left.
+qvsrm::SessionReaper& reaper() {
+    static qvsrm::SessionReaper instance;
+    return instance;
+}
 
 std::optional<std::u16string> text(const QvWChar* value) {
     if (!value)
@@ -82,7 +90,7 @@ QVSRM_EXPORT uint32_t CloseManager(void* session) {
     }
     if (!found)
         return QVSRM_ERROR_INVALID_HANDLE;
-    delete found;
+    reaper().retire(std::unique_ptr<ManagerSession>(found));
     return 0;
 }
 

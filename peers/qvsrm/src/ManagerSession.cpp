@@ -45,12 +45,7 @@ ManagerSession::ManagerSession(QString printerName, ManagerSettings settings,
       usb_(std::move(usb)) {}
 
 ManagerSession::~ManagerSession() {
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    stopping_.store(true);
-    wake_.notify_all();
+    stop();
     if (thread_.joinable())
         thread_.join();
 }
@@ -110,6 +105,15 @@ void ManagerSession::pollSoon() {
         const std::lock_guard lock(mutex_);
         pollRequested_ = true;
     }
+    wake_.notify_all();
+}
+
+void ManagerSession::stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    stopping_.store(true);
     wake_.notify_all();
 }
 

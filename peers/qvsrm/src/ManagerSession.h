@@ -27,6 +27,7 @@ public:
     static std::unique_ptr<ManagerSession> open(const QString& printerName, const ManagerSettings& settings,
                                                 std::unique_ptr<tavo::platform::Spooler> spooler,
                                                 std::unique_ptr<tavo::platform::UsbDeviceProvider> usb = {});
+    // Stops and waits for the poll thread.
     ~ManagerSession();
     ManagerSession(const ManagerSession&) = delete;
     ManagerSession& operator=(const ManagerSession&) = delete;
@@ -47,6 +48,9 @@ public:
     void* requestRefresh(void* window, std::uint32_t message);
     bool acknowledgeRefresh(void* request);
     void pollSoon();
+    // Tells the poll thread to end: no message is posted from now on and a wait for the printer ends at
+    // once; a read already under way (a job list, a USB read) finishes first. Does not wait.
+    void stop();
 
 private:
     ManagerSession(QString printerName, ManagerSettings settings,
