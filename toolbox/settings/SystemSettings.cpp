@@ -6,8 +6,6 @@
 namespace tavo::toolbox::system_settings {
 namespace {
 
-constexpr QStringView UnitedKingdom = u"UNITEDKINGDOM";
-
 #define DINQ(name) u"@PJL DINQUIRE " name "\r\n"
 #define PRESENT(name)                                                                                        \
     {                                                                                                        \
@@ -60,18 +58,17 @@ constexpr QueryRow kQueries[] = {
 #undef DINQ
 
 bool UnitedKingdomOnly(const PrinterFacts& facts, const SettingInputs&) {
-    return facts.CountryIs(UnitedKingdom);
+    return PowerOffWritable(facts);
 }
 
 // The minutes go only while the mode the user has chosen is not "OFF".
 bool PowerOffMinutesApply(const PrinterFacts& facts, const SettingInputs& inputs) {
-    return facts.CountryIs(UnitedKingdom) &&
-           inputs.Current(u"IWAOFFMODESW").compare(u"OFF", Qt::CaseInsensitive) != 0;
+    return PowerOffWritable(facts) && PowerOffMinutesInUse(inputs.Current(u"IWAOFFMODESW"));
 }
 
 // Written only when the options say duplex is fitted; options not read yet write nothing.
-bool DuplexFitted(const PrinterFacts& facts, const SettingInputs&) {
-    return facts.OptionsContain(u"DUPLEX");
+bool DuplexWritten(const PrinterFacts& facts, const SettingInputs&) {
+    return DuplexFitted(facts);
 }
 
 bool OlderFirmware(const PrinterFacts& facts) {
@@ -188,11 +185,11 @@ std::vector<SettingRow> MakeRows() {
                            u"@PJL DEFAULT IWATEXTPRINT=%s\r\n"));
     SettingRow banner = Choice(u"IWACBANNER", Control::BannerSheet, BannerSheetValues, u"OFF",
                                u"@PJL DEFAULT IWACBANNER=%s\r\n");
-    banner.condition = DuplexFitted;
+    banner.condition = DuplexWritten;
     rows.push_back(banner);
     SettingRow bannerTray = Choice(u"IWABANNERTRAY", Control::BannerTray, BannerTrayValues, u"TRAY1",
                                    u"@PJL DEFAULT IWABANNERTRAY=%s\r\n");
-    bannerTray.condition = DuplexFitted;
+    bannerTray.condition = DuplexWritten;
     bannerTray.altChoices = BannerTrayNoTray2Values;
     bannerTray.altDefault = u"TRAY1";
     bannerTray.useAlt = NoTray2;
@@ -205,7 +202,7 @@ std::vector<SettingRow> MakeRows() {
                           u"@PJL DEFAULT IWASPSE=%s\r\n"));
     SettingRow letterhead = Choice(u"IWALETTERHEADDM", Control::LetterheadDuplex, EnableDisableValues, u"OFF",
                                    u"@PJL DEFAULT IWALETTERHEADDM=%s\r\n");
-    letterhead.condition = DuplexFitted;
+    letterhead.condition = DuplexWritten;
     rows.push_back(letterhead);
     rows.push_back(Default(u"IWADISPLAYWARNING", SettingKind::Switch, Control::LowTonerMessage, u"ON",
                            u"@PJL DEFAULT IWADISPLAYWARNING=%s\r\n"));

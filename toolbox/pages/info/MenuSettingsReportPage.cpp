@@ -1,6 +1,7 @@
 #include "toolbox/pages/info/MenuSettingsReportPage.h"
 
 #include "toolbox/pages/info/ReportPageCommon.h"
+#include "toolbox/settings/DisplayRules.h"
 #include "toolbox/ui/page/PageHelpers.h"
 #include "toolbox/ui/values/QueryTable.h"
 
@@ -78,7 +79,6 @@ constexpr int Seconds = 7106;
 constexpr int TimeoutOff = 7796;
 constexpr int Am = 7822;
 constexpr int Pm = 7823;
-constexpr int RamDiskOff = 7493;
 
 constexpr ReportRow Row(int label) {
     return {label, MissingValueTextId};
@@ -148,11 +148,6 @@ const ui::DialogTemplate& PageTemplate() {
         return dialog;
     }();
     return page;
-}
-
-// "%02s": padded on the left with "0" to two characters.
-QString TwoChars(const QString& text) {
-    return text.rightJustified(2, u'0');
 }
 
 } // namespace
@@ -229,13 +224,11 @@ void MenuSettingsReportPage::RemoveRows() {
     auto* list = Controls().Get<QTreeWidget>(SystemList);
     if (list == nullptr)
         return;
-    const QString& options = Context()->options;
-    const QString& country = Context()->defaultCountry;
+    const PrinterFacts facts = Facts();
     std::vector<int> removed;
-    if (!options.isEmpty() && !options.contains(u"DUPLEX"))
+    if (!DuplexShown(facts))
         removed = {Label::BannerPosition, Label::BannerTray, Label::Letterhead, Label::TwoSidedReport};
-    // The power-off timer exists on printers sold in the United Kingdom only.
-    if (!country.isEmpty() && country.compare(u"UNITEDKINGDOM", Qt::CaseInsensitive) != 0)
+    if (!PowerOffShown(facts))
         removed.push_back(Label::PowerOff);
     for (const int label : removed) {
         const QString text = Text(label);
@@ -246,61 +239,32 @@ void MenuSettingsReportPage::RemoveRows() {
     }
 }
 
+PrinterFacts MenuSettingsReportPage::Facts() const {
+    return {Context()->options, Context()->defaultCountry, Context()->firmwareNew};
+}
+
+// The rules the System Settings page shows the same values by (DisplayRules), so the two never disagree.
 QString MenuSettingsReportPage::PowerOffText() const {
     const QString mode = Value(u"IWAOFFMODESW");
-    QString keyword;
-    if (Context()->firmwareNew && mode.compare(u"AUTO", Qt::CaseInsensitive) == 0)
-        keyword = QStringLiteral("AUTO");
-    else if (mode.compare(u"ON", Qt::CaseInsensitive) == 0 || mode.compare(u"OFF", Qt::CaseInsensitive) == 0)
-        keyword = mode.toUpper();
-    const QString text = KeywordToText(AutoOnOffValues, keyword, Values());
+    const QString text = KeywordToText(AutoOnOffValues, PowerOffModeKeyword(Facts(), mode), Values());
     const QString minutes = Value(u"OFFMODETIME");
-    if (mode.compare(u"OFF", Qt::CaseInsensitive) != 0 && !minutes.isEmpty())
+    if (PowerOffMinutesInUse(mode) && !minutes.isEmpty())
         return QStringLiteral("%1 (%2 %3)").arg(text, minutes, Text(Minutes));
     return text;
 }
 
 QString MenuSettingsReportPage::RamDiskText() const {
-    const QString& options = Context()->options;
-    const QString missing = Text(MissingValueTextId);
-    if (options.isEmpty() || options.contains(u"HDD"))
-        return missing;
-    const QString enabled = Value(u"IWAMEMFSSW");
-    const bool hasRamDisk = Value(u"RAMDISKDEF") != u"0";
-    if (enabled.compare(u"ON", Qt::CaseInsensitive) == 0 && hasRamDisk)
-        return TableText(RamDiskValues, u"IWAMEMFS_SIZE");
-    if (enabled.compare(u"OFF", Qt::CaseInsensitive) != 0)
-        return missing;
-    return hasRamDisk ? Text(RamDiskOff) : missing;
+    const std::optional<QString> keyword =
+        ReportedRamDiskKeyword(Facts(), Value(u"RAMDISKDEF"), Value(u"IWAMEMFSSW"), Value(u"IWAMEMFS_SIZE"));
+    return keyword ? KeywordToText(RamDiskValues, *keyword, Values()) : Text(MissingValueTextId);
 }
 
 QString MenuSettingsReportPage::DateText() const {
-    const QString format = Value(u"DATE_FORMAT");
-    const QString year = TwoChars(Value(u"YEAR").right(2));
-    const QString month = TwoChars(Value(u"MON"));
-    const QString day = TwoChars(Value(u"MDAY"));
-    if (format == u"MDY")
-        return QStringLiteral("%1/%2/%3").arg(month, day, year);
-    if (format == u"DMY")
-        return QStringLiteral("%1/%2/%3").arg(day, month, year);
-    if (format == u"YMD")
-        return QStringLiteral("%1/%2/%3").arg(year, month, day);
-    return {};
+    return ClockDateText(Value(u"YEAR"), Value(u"MON"), Value(u"MDAY"), Value(u"DATE_FORMAT"));
 }
 
 QString MenuSettingsReportPage::TimeText() const {
-    const QString hourValue = Value(u"HOUR");
-    const QString minute = Value(u"MIN");
-    if (hourValue.isEmpty() || minute.isEmpty())
-        return {};
-    QString hour = hourValue;
-    QString suffix;
-    if (Value(u"TIME_FORMAT") == u"12H") {
-        const int h = hourValue.toInt();
-        hour = QString::number(h == 0 || h == 12 ? 12 : (h > 12 ? h - 12 : h));
-        suffix = Text(h <= 11 ? Am : Pm);
-    }
-    return QStringLiteral("%1:%2 %3").arg(TwoChars(hour), TwoChars(minute), suffix);
+    return ClockTimeText(Value(u"HOUR"), Value(u"MIN"), Value(u"TIME_FORMAT"), Text(Am), Text(Pm));
 }
 
 QString MenuSettingsReportPage::TimeoutText(QStringView keyword) const {
@@ -314,8 +278,7 @@ void MenuSettingsReportPage::ShowValues() {
     if (!HasWindow())
         return;
     RemoveRows();
-    const QString& options = Context()->options;
-    const bool duplex = options.contains(u"DUPLEX");
+    const bool duplex = DuplexFitted(Facts());
     const auto withUnit = [this](QStringView keyword, int unit) {
         const QString value = Value(keyword);
         return value.isEmpty() ? value : QStringLiteral("%1 %2").arg(value, Text(unit));
@@ -346,12 +309,8 @@ void MenuSettingsReportPage::ShowValues() {
     SetRow(SystemList, 7069, onOff(u"IWADISPLAYWARNING"));
     SetRow(SystemList, 7098, onOff(u"USEANOTHERTRAY"));
 
-    const QString tzHour = Value(u"TZ_HOUR");
-    const QString tzMinute = Value(u"TZ_MIN");
-    SetRow(DateTimeList, 7063,
-           tzHour.isEmpty() || tzMinute.isEmpty()
-               ? QString()
-               : KeywordToText(TimeZoneValues, tzHour + u':' + TwoChars(tzMinute), Values()));
+    const QString zone = TimeZoneKeyword(Value(u"TZ_HOUR"), Value(u"TZ_MIN"));
+    SetRow(DateTimeList, 7063, zone.isEmpty() ? QString() : KeywordToText(TimeZoneValues, zone, Values()));
     SetRow(DateTimeList, 7064, DateText());
     SetRow(DateTimeList, 7065, TimeText());
     SetRow(DateTimeList, 7066, TableText(DateFormatValues, u"DATE_FORMAT"));

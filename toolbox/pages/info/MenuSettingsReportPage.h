@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolbox/settings/SettingRow.h"
 #include "toolbox/ui/page/PageBase.h"
 #include "toolbox/ui/values/ValueTable.h"
 
@@ -36,6 +37,7 @@ private:
     void ShowValues();
     void RemoveRows();
     void SetRow(int list, int labelTextId, const QString& value);
+    PrinterFacts Facts() const;
     QString PowerOffText() const;
     QString RamDiskText() const;
     QString DateText() const;

@@ -37,10 +37,6 @@ constexpr std::pair<int, int> kCheckNames[] = {
     {Control::LowTonerMessage, 7069}, {Control::UseAnotherTray, 7098},
 };
 
-bool IsOff(const QString& keyword) {
-    return keyword.compare(u"OFF", Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 SystemSettingsPage::SystemSettingsPage(QWidget* parent)
@@ -164,7 +160,7 @@ void SystemSettingsPage::ApplyPickerFormats() {
         }
     }
     if (PowerOffShown(Facts()) && Controls().Find(Control::PowerOffMode)->isEnabled())
-        EnableControls(kPowerOffMinutesGroup, !IsOff(SelectedKeyword(Control::PowerOffMode)));
+        EnableControls(kPowerOffMinutesGroup, PowerOffMinutesInUse(SelectedKeyword(Control::PowerOffMode)));
 }
 
 void SystemSettingsPage::Edited(const QString& name) {
@@ -227,7 +223,7 @@ QString SystemSettingsPage::BuildComposite(const SettingRow& row, const SettingI
 }
 
 bool SystemSettingsPage::CheckBeforeWrite() {
-    if (!PowerOffWritable(Facts()) || IsOff(SelectedKeyword(Control::PowerOffMode)))
+    if (!PowerOffWritable(Facts()) || !PowerOffMinutesInUse(SelectedKeyword(Control::PowerOffMode)))
         return true;
     auto* minutes = Controls().Get<QLineEdit>(Control::PowerOffMinutes);
     if (minutes == nullptr || PowerOffMinutesValid(minutes->text()))
