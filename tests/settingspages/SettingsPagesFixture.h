@@ -9,8 +9,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QTimer>
 #include <deque>
@@ -139,6 +139,15 @@ public:
         lines.removeAll(QStringLiteral("@PJL DINQUIRE IWAPANELLOCK"));
         lines.removeAll(QStringLiteral("@PJL REBOOT"));
         return lines;
+    }
+    // Whether a request from number `from` on restarted the printer.
+    bool Restarted(qsizetype from) {
+        const QList<QByteArray> requests = Requests();
+        for (qsizetype i = from; i < requests.size(); ++i) {
+            if (Lines(requests[i]).contains(QStringLiteral("@PJL REBOOT")))
+                return true;
+        }
+        return false;
     }
     static QStringList Lines(const QByteArray& request) {
         QStringList lines;

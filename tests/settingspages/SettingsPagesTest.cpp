@@ -19,6 +19,7 @@ struct WriteCase {
     QStringList lines; // the Apply job's lines, in order (empty: nothing sent)
     bool asksRestart = false;
     std::vector<int> otherBoxes{};
+    bool restarts = false; // the printer is restarted after the job
 };
 
 void RunWriteCases(SettingsPagesTest& test, int dialogId, const std::vector<WriteCase>& cases) {
@@ -35,6 +36,7 @@ void RunWriteCases(SettingsPagesTest& test, int dialogId, const std::vector<Writ
         test.boxes.clear();
         test.ClickApply();
         EXPECT_EQ(test.JobLines(before), c.lines);
+        EXPECT_EQ(test.Restarted(before), c.restarts);
         std::vector<int> boxes = c.otherBoxes;
         if (c.asksRestart)
             boxes.push_back(7852);
@@ -116,6 +118,8 @@ TEST_F(SettingsPagesTest, SystemSettingsSendsTheEditedSettingsInTheirOrder) {
              t.answers = {QMessageBox::Yes};
          },
          {"@PJL DEFAULT IWAMEMFSSW=ON", "@PJL DEFAULT IWAMEMFS_SIZE=100"},
+         true,
+         {},
          true},
         {"a fault time-out the printer reports out of range shows 60 and is not written untouched",
          {"set IWAERRTIMEOUT 2"},
@@ -238,6 +242,23 @@ TEST_F(SettingsPagesTest, PanelLanguageAndNetworkSettings) {
          },
          {"@PJL DEFAULT IWAWIRELESSHTTP=OFF"},
          true},
+        {"server switched on, Yes to the restart question: the printer restarts after the job",
+         {"set IWAHTTP OFF", "set IWAWIRELESSHTTP OFF", "reboot-time 50"},
+         [](SettingsPagesTest& t) {
+             t.Click(2903);
+             t.answers = {QMessageBox::Yes};
+         },
+         {"@PJL DEFAULT IWAHTTP=ON"},
+         true,
+         {},
+         true},
+        {"nothing changed: no question, no restart",
+         {},
+         [](SettingsPagesTest& t) {
+             t.Click(2903);
+             t.Click(2903);
+         },
+         {}},
     };
     RunWriteCases(*this, 118, network);
 }
