@@ -309,6 +309,66 @@ TEST(SettingsModel, OnNewerFirmwareThePowerOffModeIsDecidedByTheDifferenceOnly) 
               "@PJL DEFAULT IWAOFFMODESW=ON\r\n");
 }
 
+// After a write the printer's answer to the inquiry is compared with what was written: only rows the job
+// carried, in any case, never the clock's date and time (the printer's clock moves on).
+TEST(SettingsModel, VerificationComparesTheWrittenRowsWithTheReply) {
+    const SettingsDeclaration& declaration = system_settings::Declaration();
+    struct Case {
+        const char* what;
+        QHash<QString, QString> written; // name -> keyword of the job (flag set)
+        PjlReplyItems reply;
+        QStringList differences;
+    };
+    const PjlReplyItem clock{"@PJL INFO CLOCKSETTING\r\n",
+                             "TZ_HOUR=5\r\nTZ_MIN=30\r\nYEAR=2013\r\nMON=6\r\nMDAY=14\r\nHOUR=9\r\nMIN=31"};
+    const Case cases[] = {
+        {"held", {{"POWERSAVETIME", "5"}}, {{"@PJL DINQUIRE POWERSAVETIME\r\n", "5"}}, {}},
+        {"held in another case", {{"IWACBANNER", "start"}}, {{"@PJL DINQUIRE IWACBANNER\r\n", "START"}}, {}},
+        {"not taken",
+         {{"POWERSAVETIME", "5"}},
+         {{"@PJL DINQUIRE POWERSAVETIME\r\n", "10"}},
+         {"POWERSAVETIME"}},
+        {"numbers compare as written",
+         {{"TIMEOUT", "30"}},
+         {{"@PJL DINQUIRE TIMEOUT\r\n", "030"}},
+         {"TIMEOUT"}},
+        {"rows not written are not compared",
+         {{"IWAIDPRINT", "IDPRNUL"}},
+         {{"@PJL DINQUIRE IWAIDPRINT\r\n", "IDPRNUL"}, {"@PJL DINQUIRE POWERSAVETIME\r\n", "25"}},
+         {}},
+        {"the zone is compared, the clock that moved on is not",
+         {{"TZ_HOUR", "5"}, {"TZ_MIN", "30"}, {"MIN", "30"}, {"HOUR", "9"}},
+         {clock},
+         {}},
+        {"a zone the printer did not take", {{"TZ_HOUR", "6"}, {"TZ_MIN", "30"}}, {clock}, {"TZ_HOUR"}},
+        {"the RAM disk lines, differences in table order",
+         {{"IWAMEMFSSW", "ON"}, {"IWAMEMFS_SIZE", "100"}, {"POWERSAVETIME", "5"}},
+         {{"@PJL DINQUIRE IWAMEMFSSW\r\n", "OFF"},
+          {"@PJL DINQUIRE IWAMEMFS_SIZE\r\n", "50"},
+          {"@PJL DINQUIRE POWERSAVETIME\r\n", "6"}},
+         {"POWERSAVETIME", "IWAMEMFSSW", "IWAMEMFS_SIZE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingValues written;
+        for (auto it = c.written.cbegin(); it != c.written.cend(); ++it)
+            written.State(it.key()) = {it.value(), true};
+        SettingValues reported;
+        ReadSettings(declaration.rows, c.reply, reported);
+        EXPECT_EQ(VerifySettings(declaration.rows, written, reported), c.differences);
+    }
+
+    // Network Settings: the switch is read from whichever block the printer answers.
+    SettingValues http;
+    http.State(network_settings::HttpRow) = {"ON", true};
+    SettingValues reported;
+    network_settings::ReadHttp({{"@PJL DINQUIRE IWAWIRELESSHTTP\r\n", "on"}}, reported);
+    EXPECT_TRUE(VerifySettings(network_settings::Declaration().rows, http, reported).isEmpty());
+    reported.Clear();
+    network_settings::ReadHttp({{"@PJL DINQUIRE IWAHTTP\r\n", "OFF"}}, reported);
+    EXPECT_EQ(VerifySettings(network_settings::Declaration().rows, http, reported), QStringList{"HTTP"});
+}
+
 TEST(SettingsModel, NothingUnsafeGoesOnACommandLine) {
     const SettingRow& row = RowOf(system_settings::Declaration(), u"OFFMODETIME");
     SettingValues values;

@@ -58,6 +58,8 @@ namespace RowFlag {
 // On newer firmware only the difference decides (the written flag is set but not consulted), and a stored
 // value outside the row's choices counts as empty.
 inline constexpr quint32 NewFirmwareDifferenceOnly = 1u << 0;
+// Not compared when a write is checked against the printer's reply (the clock moves on by itself).
+inline constexpr quint32 NotVerified = 1u << 1;
 } // namespace RowFlag
 
 struct SettingRow {

@@ -61,6 +61,17 @@ void ReadSettings(SettingTable rows, const PjlReplyItems& items, SettingValues& 
     }
 }
 
+QStringList VerifySettings(SettingTable rows, const SettingValues& written, const SettingValues& reported) {
+    QStringList differences;
+    for (const SettingRow& row : rows) {
+        if (!written.Written(row.name) || (row.flags & RowFlag::NotVerified) != 0)
+            continue;
+        if (reported.Value(row.name).compare(written.Value(row.name), Qt::CaseInsensitive) != 0)
+            differences.append(row.name.toString());
+    }
+    return differences;
+}
+
 namespace {
 bool UsesAlt(const SettingRow& row, const PrinterFacts& facts) {
     return row.useAlt != nullptr && row.useAlt(facts);

@@ -31,6 +31,12 @@ std::optional<QString> ReadRowValue(const SettingRow& row, const PjlReplyItems& 
 // the last write sent).
 void ReadSettings(SettingTable rows, const PjlReplyItems& items, SettingValues& values);
 
+// Checking a write against the printer's reply to the inquiry sent after it: the reply is read as a read
+// would take it (reported), and each row whose written flag is set is compared, in any case, with what the
+// reply says instead of being stored; rows marked NotVerified are not compared. The names of the rows that
+// differ, in table order; empty when the printer holds what was written.
+QStringList VerifySettings(SettingTable rows, const SettingValues& written, const SettingValues& reported);
+
 // The choices and default of a row for this printer (older firmware or a printer without tray 2 may have
 // their own).
 ValueTable ChoicesOf(const SettingRow& row, const PrinterFacts& facts);

@@ -209,8 +209,13 @@ std::vector<SettingRow> MakeRows() {
     rows.push_back(Default(u"USEANOTHERTRAY", SettingKind::Switch, Control::UseAnotherTray, u"OFF",
                            u"@PJL DEFAULT USEANOTHERTRAY=%s\r\n"));
     // Values the composite lines and the page's own rules take.
-    for (QStringView name : {u"TZ_HOUR", u"TZ_MIN", u"YEAR", u"MON", u"MDAY", u"HOUR", u"MIN"})
-        rows.push_back(Read(name, Clock));
+    rows.push_back(Read(u"TZ_HOUR", Clock));
+    rows.push_back(Read(u"TZ_MIN", Clock));
+    for (QStringView name : {u"YEAR", u"MON", u"MDAY", u"HOUR", u"MIN"}) {
+        SettingRow part = Read(name, Clock);
+        part.flags = RowFlag::NotVerified; // the printer's clock has moved on when it answers
+        rows.push_back(part);
+    }
     rows.push_back(Read(u"IWAMEMFSSW"));
     rows.push_back(Read(u"IWAMEMFS_SIZE"));
     rows.push_back(Read(u"RAMDISKDEF", u"IWADEVICE"));

@@ -15,6 +15,8 @@ public:
 protected:
     const ui::DialogTemplate* FindTemplate(int templateId) const override;
     std::span<const int> ControlTable() const override { return controls_; }
+    // The printer's panel language is compared after a write, but a difference never fails it.
+    bool DifferenceFailsVerification() const override { return false; }
 
 private:
     std::vector<int> controls_;

@@ -2,6 +2,8 @@
 
 #include "toolbox/ui/page/PageSteps.h"
 
+#include <utility>
+
 namespace tavo::toolbox {
 
 SettingsPage::SettingsPage(const SettingsDeclaration& declaration, QWidget* parent)
@@ -60,10 +62,24 @@ int SettingsPage::OnReply(const PjlReplyItems& items, quint32 lParam) {
         return CommResult::Failure;
     if (!IsComplete(items))
         return ReplyAnswer::ReadMore;
-    // Replies to the handed-over inquiry are never asked for (SendSecond is not set); nothing to take.
     if ((lParam & SecondCommandReply) != 0)
-        return ReplyAnswer::Done;
+        return VerifyReply(items);
     ReadValues(items);
+    KeepContextCurrent(*this, items, ContextRules::WithTcpIpEntry);
+    values_.ClearWritten();
+    ShowValues();
+    EnableApplyButtons(false);
+    return ReplyAnswer::Done;
+}
+
+int SettingsPage::VerifyReply(const PjlReplyItems& items) {
+    // The reply is read by the page's own rule into a copy, so what it says is taken as a read would take it.
+    SettingValues written = values_;
+    values_.Clear();
+    ReadValues(items);
+    const SettingValues reported = std::exchange(values_, std::move(written));
+    if (!VerifySettings(declaration_.rows, values_, reported).isEmpty() && DifferenceFailsVerification())
+        return CommResult::Failure;
     KeepContextCurrent(*this, items, ContextRules::WithTcpIpEntry);
     values_.ClearWritten();
     ShowValues();

@@ -60,6 +60,9 @@ protected:
     }
     // After a successful write.
     virtual void Written() {}
+    // Whether a verification that finds a difference fails the write (most pages); a page that only compares
+    // returns false.
+    virtual bool DifferenceFailsVerification() const { return true; }
 
     void OnRead() override;
     int OnReply(const PjlReplyItems& items, quint32 lParam) override;
@@ -69,6 +72,9 @@ protected:
     const SettingsDeclaration& Declaration() const { return declaration_; }
 
 private:
+    // Replies to the inquiry sent after a write: compared with what was written, not stored.
+    int VerifyReply(const PjlReplyItems& items);
+
     const SettingsDeclaration& declaration_;
     SettingValues values_;
     SettingsBinding* binding_;
