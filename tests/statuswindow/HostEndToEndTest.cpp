@@ -1,6 +1,6 @@
 // Through the real libraries as the host uses them: statushost's code loads libWKP8RSZ.so by name, which
 // binds libQVSRM.so, which polls the simulated printer; a status change reaches the shown window.
-#include "StatusHost.h"
+#include "peers/statushost/StatusHost.h"
 #include "support/PrinterSim.h"
 #include "support/StatusWindowSim.h"
 
