@@ -37,6 +37,8 @@ LinkPaths ReadLinkPaths(const platform::Registry& localMachine, const QByteArray
         !paths.printerModel.contains(u'/'))
         paths.guidePath = pathValue(
             localMachine, QStringLiteral("Software\\Tavo\\Users Guide\\") + paths.printerModel, "GUIDE_PATH");
+    if (!QDir::isAbsolutePath(paths.guidePath))
+        paths.guidePath.clear();
     return paths;
 }
 

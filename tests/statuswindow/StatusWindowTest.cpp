@@ -1,10 +1,10 @@
 // The status window offscreen: pane switching by advice mode, placement and its persistence, the gauges,
 // the exported lifecycle with several windows, and the window following the simulated printer.
 #include "FakeManager.h"
+#include "platform/abi/WKP8RSZ.h"
 #include "platform/registry/Registry.h"
 #include "platform/spooler/FileSpooler.h"
 #include "platform/ui/ControlMap.h"
-#include "platform/abi/WKP8RSZ.h"
 #include "statuswindow/interpret/ConsumableDisplays.h"
 #include "statuswindow/interpret/TextSource.h"
 #include "statuswindow/links/dialogs/HelpWarningDialog.h"
@@ -233,16 +233,22 @@ TEST_F(WindowTest, RelativeHelpAndOrderingPathsCountAsNotInstalled) {
     const QString driverKey = DriverKey("Tavo P7315ex");
     machine.WriteString(driverKey, QStringLiteral("HELPPATH"), QStringLiteral("help"));
     machine.WriteString(driverKey, QStringLiteral("PrinterModel"), QStringLiteral("P7315ex"));
+    const QString guideKey = QStringLiteral("Software\\Tavo\\Users Guide\\P7315ex");
+    machine.WriteString(guideKey, QStringLiteral("GUIDE_PATH"), QStringLiteral("guide/index.html"));
     machine.WriteString(QStringLiteral("SOFTWARE\\Tavo\\Reorder"), QStringLiteral("EXE"),
                         QStringLiteral("order"));
     machine.WriteString(QStringLiteral("SOFTWARE\\Tavo\\Reorder"), QStringLiteral("CommonDir"),
                         folder.path());
     LinkPaths paths = ReadLinkPaths(machine, "Tavo P7315ex");
     EXPECT_TRUE(paths.helpFolder.isEmpty());
+    EXPECT_TRUE(paths.guidePath.isEmpty());
     EXPECT_FALSE(paths.reorder.has_value());
+    const QString guide = folder.filePath(QStringLiteral("guide/index.html"));
     machine.WriteString(driverKey, QStringLiteral("HELPPATH"), folder.path());
+    machine.WriteString(guideKey, QStringLiteral("GUIDE_PATH"), guide);
     paths = ReadLinkPaths(machine, "Tavo P7315ex");
     EXPECT_EQ(paths.helpFolder, folder.path());
+    EXPECT_EQ(paths.guidePath, guide);
 }
 
 // A rename keeps what the printer's key holds: colours already announced and "do not remind me" stay known.
