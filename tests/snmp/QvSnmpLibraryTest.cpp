@@ -263,6 +263,41 @@ TEST_F(QvSnmpLibraryTest, RequestsFromSeveralThreadsAtOnceAllSucceed) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+// One host that never answers must not hold the requests to the others for its time-out: the library
+// waits for each answer outside its lock around net-snmp.
+TEST_F(QvSnmpLibraryTest, ASilentHostHoldsNoRequestToAnotherHost) {
+    const auto agent = startAgent(printerAgent(SnmpdAgent::address(1)));
+    ASSERT_TRUE(agent);
+    SilentAgent silent(SnmpdAgent::address(2));
+    ASSERT_TRUE(silent.listening());
+    for (const std::int32_t version : {qvsnmp::VersionSnmpV1, qvsnmp::VersionSnmpV3}) {
+        SCOPED_TRACE(version);
+        std::atomic<bool> silentDone{false};
+        std::int32_t silentStatus = -1;
+        std::thread waiting([&] {
+            std::int32_t status = -1;
+            GetObject object(library.createGetData(&status));
+            object->SetCommunity("public");
+            // Long enough that the answering host's request ends well within it, even under sanitizers.
+            object->Open(SnmpdAgent::address(2).c_str(), qvsnmp::FamilyIpv4, 161, qvsnmp::VersionSnmpV1, "",
+                         0, 0, 0, "", "", "", 3000, 0, 0);
+            object->AddObject(DeviceIdObject, 0);
+            unsigned char buffer[qvsnmp::ValueBufferSize];
+            silentStatus = object->GetValueBytes(buffer);
+            silentDone = true;
+        });
+        // The silent host has the request: its sender now waits for an answer that never comes.
+        const bool received = silent.receiveRequest(10000);
+        const Answer answer = get(SnmpdAgent::address(1), version, DeviceIdObject, Fetch::Bytes);
+        EXPECT_FALSE(silentDone.load()) << "the answering host's request waited for the silent one";
+        waiting.join();
+        EXPECT_TRUE(received);
+        EXPECT_EQ(answer.status, qvsnmp::Ok);
+        EXPECT_EQ(answer.bytes, DeviceIdText);
+        EXPECT_EQ(silentStatus, qvsnmp::ErrorNetwork);
+    }
+}
+
 struct Device {
     std::string address;
     std::string objectId;

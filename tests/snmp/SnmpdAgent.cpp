@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -166,6 +167,15 @@ SilentAgent::SilentAgent(const std::string& address) {
         close(socket_);
         socket_ = -1;
     }
+}
+
+bool SilentAgent::receiveRequest(int timeoutMs) {
+    pollfd entry{socket_, POLLIN, 0};
+    if (socket_ < 0 || poll(&entry, 1, timeoutMs) != 1) {
+        return false;
+    }
+    char datagram[2048];
+    return recv(socket_, datagram, sizeof datagram, 0) > 0;
 }
 
 SilentAgent::~SilentAgent() {

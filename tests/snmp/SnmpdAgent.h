@@ -48,6 +48,8 @@ public:
     SilentAgent(const SilentAgent&) = delete;
     SilentAgent& operator=(const SilentAgent&) = delete;
     bool listening() const { return socket_ >= 0; }
+    // Waits up to timeoutMs for a request and takes it in: true when one came.
+    bool receiveRequest(int timeoutMs);
 
 private:
     int socket_ = -1;

@@ -8,8 +8,9 @@
 
 namespace qvsnmp {
 
-// net-snmp as shipped by Debian is built without its reentrant locks: every call into it that touches the
-// library's shared state (sessions, USM users, engine times) happens under this one lock. The first call
+// net-snmp as shipped by Debian is built without its reentrant locks (request and session numbers,
+// statistics, USM users and engine times are shared unguarded): every call into it happens under this one
+// lock. Waiting for a socket does not: requests to different hosts wait at the same time. The first call
 // also initialises net-snmp, once for the process.
 std::unique_lock<std::mutex> lockNetSnmp();
 

@@ -4,8 +4,10 @@
 #include "Runtime.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <net-snmp/library/large_fd_set.h>
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 #include <string.h>
@@ -117,10 +119,119 @@ struct PduDeleter {
 };
 using PduPtr = std::unique_ptr<netsnmp_pdu, PduDeleter>;
 
-struct SessionCloser {
-    void operator()(void* session) const { snmp_sess_close(session); }
+// An opened single session, closed under the library lock.
+struct OpenSession {
+    void* handle = nullptr;
+    OpenSession() = default;
+    OpenSession(const OpenSession&) = delete;
+    OpenSession& operator=(const OpenSession&) = delete;
+    ~OpenSession() {
+        if (handle) {
+            const auto lock = lockNetSnmp();
+            snmp_sess_close(handle);
+        }
+    }
 };
-using SessionPtr = std::unique_ptr<void, SessionCloser>;
+
+// One request's answer as the library's callback leaves it (what snmp_sess_synch_response keeps, without
+// the process-wide error variables it also sets).
+struct PendingAnswer {
+    int requestId = 0;
+    bool waiting = false;
+    int status = STAT_ERROR;
+    netsnmp_pdu* response = nullptr; // a clone, owned by the caller
+};
+
+int onAnswer(int operation, netsnmp_session*, int requestId, netsnmp_pdu* pdu, void* magic) {
+    auto& answer = *static_cast<PendingAnswer*>(magic);
+    if (requestId != answer.requestId && pdu && pdu->command != SNMP_MSG_REPORT) {
+        return 0;
+    }
+    answer.waiting = false;
+    if (operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pdu) {
+        if (pdu->command == SNMP_MSG_REPORT) {
+            // An engine that is not in its time window yet: the library sends again with the new time.
+            answer.waiting = snmpv3_get_report_type(pdu) == SNMPERR_NOT_IN_TIME_WINDOW;
+            answer.status = STAT_ERROR;
+        } else if (pdu->command == SNMP_MSG_RESPONSE) {
+            answer.response = snmp_clone_pdu(pdu);
+            answer.status = STAT_SUCCESS;
+        } else {
+            answer.status = STAT_ERROR;
+            return 0;
+        }
+    } else if (operation == NETSNMP_CALLBACK_OP_TIMED_OUT) {
+        answer.status = STAT_TIMEOUT;
+    } else if (operation == NETSNMP_CALLBACK_OP_DISCONNECT) {
+        answer.status = STAT_ERROR;
+    }
+    return 1;
+}
+
+bool sendRequest(void* session, const std::vector<ObjectId>& objects, PendingAnswer& answer) {
+    const auto lock = lockNetSnmp();
+    netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GET);
+    if (!request) {
+        return false;
+    }
+    for (const ObjectId& object : objects) {
+        snmp_add_null_var(request, object.data(), object.size());
+    }
+    answer.requestId = snmp_sess_async_send(session, request, onAnswer, &answer);
+    if (answer.requestId == 0) {
+        snmp_free_pdu(request);
+        answer.status = STAT_ERROR;
+        return true;
+    }
+    answer.waiting = true;
+    return true;
+}
+
+struct LargeFdSet {
+    netsnmp_large_fd_set set;
+    LargeFdSet() { netsnmp_large_fd_set_init(&set, FD_SETSIZE); }
+    LargeFdSet(const LargeFdSet&) = delete;
+    LargeFdSet& operator=(const LargeFdSet&) = delete;
+    ~LargeFdSet() { netsnmp_large_fd_set_cleanup(&set); }
+};
+
+// The loop of snmp_sess_synch_response, with the wait for the socket outside the library lock: every call
+// into net-snmp (built without its own locks) happens under the lock, but requests to different printers
+// wait for their answers at the same time.
+void awaitAnswer(void* session, PendingAnswer& answer) {
+    LargeFdSet readable;
+    for (;;) {
+        int descriptors = 0;
+        timeval timeout{};
+        int block = NETSNMP_SNMPBLOCK;
+        {
+            const auto lock = lockNetSnmp();
+            if (!answer.waiting) {
+                return;
+            }
+            NETSNMP_LARGE_FD_ZERO(&readable.set);
+            snmp_sess_select_info2_flags(session, &descriptors, &readable.set, &timeout, &block,
+                                         NETSNMP_SELECT_NOALARMS);
+            if (block) {
+                // Nothing outstanding that could still answer or time out: waiting would never end.
+                answer.status = STAT_ERROR;
+                answer.waiting = false;
+                return;
+            }
+        }
+        const int ready = netsnmp_large_fd_set_select(descriptors, &readable.set, nullptr, nullptr, &timeout);
+        const int selectError = errno;
+        const auto lock = lockNetSnmp();
+        if (ready > 0) {
+            snmp_sess_read2(session, &readable.set);
+        } else if (ready == 0) {
+            snmp_sess_timeout(session);
+        } else if (selectError != EINTR) {
+            answer.status = STAT_ERROR;
+            answer.waiting = false;
+        }
+    }
+}
 
 } // namespace
 
@@ -211,33 +322,33 @@ GetResult getFirstValue(const RequestSettings& settings, const std::vector<Objec
         failed.status = ErrorNoObject;
         return failed;
     }
-    const auto lock = lockNetSnmp();
-    netsnmp_session session;
-    SessionTexts texts;
-    const bool prepared = prepareSession(session, texts, settings);
-    SessionPtr opened(prepared ? snmp_sess_open(&session) : nullptr);
-    wipe(session.securityAuthKey, sizeof session.securityAuthKey);
-    wipe(session.securityPrivKey, sizeof session.securityPrivKey);
-    if (!opened) {
+    OpenSession opened;
+    {
+        const auto lock = lockNetSnmp();
+        netsnmp_session session;
+        SessionTexts texts;
+        const bool prepared = prepareSession(session, texts, settings);
+        opened.handle = prepared ? snmp_sess_open(&session) : nullptr;
+        wipe(session.securityAuthKey, sizeof session.securityAuthKey);
+        wipe(session.securityPrivKey, sizeof session.securityPrivKey);
+    }
+    if (!opened.handle) {
         failed.status = ErrorNetwork;
         return failed;
     }
-    netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GET);
-    if (!request) {
+    PendingAnswer answer;
+    if (!sendRequest(opened.handle, objects, answer)) {
         failed.status = ErrorResources;
         return failed;
     }
-    for (const ObjectId& object : objects) {
-        snmp_add_null_var(request, object.data(), object.size());
-    }
-    netsnmp_pdu* answer = nullptr;
-    const int status = snmp_sess_synch_response(opened.get(), request, &answer); // frees request
-    const PduPtr response(answer);
-    if (status == STAT_TIMEOUT || (status != STAT_SUCCESS && !response)) {
+    awaitAnswer(opened.handle, answer);
+    const auto lock = lockNetSnmp();
+    const PduPtr response(answer.response);
+    if (answer.status == STAT_TIMEOUT || (answer.status != STAT_SUCCESS && !response)) {
         failed.status = ErrorNetwork;
         return failed;
     }
-    if (status != STAT_SUCCESS) {
+    if (answer.status != STAT_SUCCESS) {
         failed.status = ErrorAnswer;
         return failed;
     }
