@@ -1,6 +1,7 @@
 #include "toolbox/pages/info/TrayReportPage.h"
 
 #include "toolbox/pages/info/ReportPageCommon.h"
+#include "toolbox/pages/settings/CustomSize.h"
 #include "toolbox/ui/page/PageHelpers.h"
 #include "toolbox/ui/values/QueryTable.h"
 
@@ -83,10 +84,6 @@ constexpr HeadingAndList kSections[] = {{TrayReportPage::TrayHeading, TrayReport
                                         {TrayReportPage::PriorityHeading, TrayReportPage::PriorityList}};
 constexpr int MillimetreMode = 3;
 constexpr int InchMode = 2;
-
-struct Limits {
-    double millimetresMin, millimetresMax, inchesMin, inchesMax;
-};
 
 const ui::DialogTemplate& PageTemplate() {
     using ui::ControlKind;
@@ -175,16 +172,13 @@ QString TrayReportPage::CustomLength(QStringView sizeKeyword, QStringView length
     if ((!inches && !millimetres) || length.isEmpty() ||
         Value(sizeKeyword).compare(u"UNIVERSAL", Qt::CaseInsensitive) != 0)
         return Text(MissingValueTextId);
-    static constexpr Limits limits[] = {
-        {127, 355, 5.0, 14.0}, // MPF, Y
-        {77, 215, 3.0, 8.5},   // MPF, X
-        {210, 355, 8.3, 14.0}, // trays, Y
-        {148, 215, 5.8, 8.5},  // trays, X
-    };
-    const Limits& limit = limits[static_cast<int>(range)];
+    // The ranges the Tray Settings page offers, so the report clamps as the settings page shows.
+    static constexpr const CustomSizeRange* ranges[] = {&MpfHeightRange, &MpfWidthRange, &TrayHeightRange,
+                                                        &TrayWidthRange};
+    const CustomSizeRange& limit = *ranges[static_cast<int>(range)];
     const QString shown =
-        inches ? LengthFromPrinter(length, InchMode, limit.inchesMin, limit.inchesMax, 1)
-               : LengthFromPrinter(length, MillimetreMode, limit.millimetresMin, limit.millimetresMax, 1);
+        inches ? LengthFromPrinter(length, InchMode, limit.minTenthInch / 10.0, limit.maxTenthInch / 10.0, 1)
+               : LengthFromPrinter(length, MillimetreMode, limit.minMm, limit.maxMm, 1);
     // An unreadable length shows "--", never a unit alone.
     if (shown.isEmpty())
         return Text(MissingValueTextId);
