@@ -8,6 +8,7 @@
 
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace tavo::toolbox::testing {
 namespace {
@@ -122,6 +123,62 @@ TEST_F(SettingsPagesTest, APageThatGoesDuringItsReadPutsTheStatusLineBackOnItsId
     const auto at = std::find(pane->messages.begin(), pane->messages.end(), during);
     ASSERT_NE(at, pane->messages.end());
     EXPECT_NE(std::find(at, pane->messages.end(), idle), pane->messages.end());
+}
+
+} // namespace
+} // namespace tavo::toolbox::testing
+
+namespace tavo::toolbox::testing {
+namespace {
+
+// Tab alone walks every control of System Settings once, from the first to the last (the date and time
+// pickers hand the focus on after their last part), and each one it reaches is scrolled into view.
+TEST_F(SettingsPagesTest, TabWalksEveryControlOfSystemSettingsAndKeepsItInView) {
+    StartPrinter();
+    ASSERT_TRUE(sim->command("country UNITEDKINGDOM"));
+    ShowPage(109);
+    Read();
+    page->setGeometry(0, 0, 640, 300);
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    std::vector<int> reachable;
+    for (const int id : page->Controls().Ids()) {
+        const QWidget* control = page->Controls().Find(id);
+        if (control->isVisibleTo(page) && control->isEnabled() &&
+            (control->focusPolicy() & Qt::TabFocus) != 0)
+            reachable.push_back(id);
+    }
+    ASSERT_GT(reachable.size(), 30u);
+    Control(2238)->setFocus(Qt::TabFocusReason);
+    std::vector<int> reached;
+    const auto focusedControl = [this] {
+        for (QWidget* widget = QApplication::focusWidget(); widget != nullptr;
+             widget = widget->parentWidget()) {
+            for (const int id : page->Controls().Ids()) {
+                if (page->Controls().Find(id) == widget)
+                    return id;
+            }
+        }
+        return 0;
+    };
+    for (int press = 0; press < 200 && reached.size() < reachable.size(); ++press) {
+        const int id = focusedControl();
+        if (id != 0 && (reached.empty() || reached.back() != id)) {
+            reached.push_back(id);
+            // The main window asks the page to show the focused control after each key.
+            PostPageMessage(page, PageMessage::ScrollToFocus);
+            QApplication::processEvents();
+            const QWidget* control = page->Controls().Find(id);
+            const QRect shown(page->mapToGlobal(QPoint(0, 0)), QSize(page->width(), page->ViewHeight()));
+            const QRect box(control->mapToGlobal(QPoint(0, 0)), control->size());
+            EXPECT_TRUE(shown.contains(box)) << "control " << id;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    std::vector<int> sortedReached = reached;
+    std::sort(sortedReached.begin(), sortedReached.end());
+    std::sort(reachable.begin(), reachable.end());
+    EXPECT_EQ(sortedReached, reachable);
 }
 
 } // namespace
