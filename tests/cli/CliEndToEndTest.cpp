@@ -161,6 +161,31 @@ TEST_F(CliEndToEndTest, SendFileChoosesThePaperFile) {
     EXPECT_EQ(sim_->rawJobs().first(), bytes);
 }
 
+// A network printer that resets the connection in the middle of its reply: a communication failure, never
+// a success with what half came (nor a wait for a reply that cannot come any more).
+TEST_F(CliEndToEndTest, ConnectionResetMidReplyIsACommunicationFailure) {
+    StartPrinter(false);
+    ASSERT_TRUE(sim_->command(QStringLiteral("fault reset")));
+    for (const char* command :
+         {R"(@PJL DINQUIRE LANG\r\n)", R"(@PJL INFO IWADEVICE\r\n@PJL DINQUIRE POWERSAVETIME\r\n)",
+          R"(@PJL INFO IWADEVICE\r\n@PJL ECHO DONE\r\n)"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = Run({QStringLiteral("--target"), sim_->address(), QStringLiteral("exchange"),
+                                QStringLiteral("--command"), QString::fromLatin1(command),
+                                QStringLiteral("--flags"), QStringLiteral("0x25")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "result\t1\n") << "no item of the half reply is delivered";
+        EXPECT_TRUE(run.err.contains("Communication to printer failed")) << run.err.toStdString();
+    }
+    // The same printer mended answers whole again.
+    ASSERT_TRUE(sim_->command(QStringLiteral("fault none")));
+    const CliRun run = Run({QStringLiteral("--target"), sim_->address(), QStringLiteral("exchange"),
+                            QStringLiteral("--command"), QStringLiteral(R"(@PJL DINQUIRE LANG\r\n)"),
+                            QStringLiteral("--flags"), QStringLiteral("0x25")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "item\t@PJL DINQUIRE LANG\\r\\n\tENGLISH\nresult\t0\n");
+}
+
 TEST_F(CliEndToEndTest, UnusableCommandLineIsAUsageError) {
     for (const QStringList& arguments :
          {QStringList{QStringLiteral("model")},

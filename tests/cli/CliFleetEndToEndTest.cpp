@@ -96,8 +96,8 @@ TEST_F(CliFleetTest, MisbehavingPrintersNeverHoldTheOthers) {
                       "\n" + gone + "\nno-such-printer.invalid\n" + healthy.address() + "\nnot a host\n")
                          .toUtf8());
 
-    // Reading every setting: a printer that cuts its reply short is read again until the worker's bounds end
-    // it.
+    // Reading every setting: a printer that cuts its reply short by resetting the connection fails at once as
+    // a communication failure; one that drips or never answers ends by the worker's bounds.
     const QString documents = folder_.filePath(QStringLiteral("documents"));
     const CliRun run =
         Run({QStringLiteral("--targets"), targets, QStringLiteral("--jobs"), QStringLiteral("3"),
@@ -110,7 +110,9 @@ TEST_F(CliFleetTest, MisbehavingPrintersNeverHoldTheOthers) {
               QStringList{healthy.address() + QStringLiteral(".json")});
     EXPECT_TRUE(results.value(drip.address()).startsWith(QStringLiteral("2\t")));
     EXPECT_TRUE(results.value(silent.address()).startsWith(QStringLiteral("2\t")));
-    EXPECT_TRUE(results.value(reset.address()).startsWith(QStringLiteral("2\t")));
+    EXPECT_TRUE(
+        results.value(reset.address()).startsWith(QStringLiteral("1\tCommunication to printer failed")))
+        << results.value(reset.address()).toStdString();
     EXPECT_TRUE(results.value(other.address()).startsWith(QStringLiteral("1\t")));
     EXPECT_TRUE(results.value(gone).startsWith(QStringLiteral("1\t")));
     EXPECT_EQ(results.value(QStringLiteral("no-such-printer.invalid")),

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, FaultBoundsTest,
     testing::Values(FaultCase{"TcpDripNeverEnds", false, "drip 5", false, CommResult::NoReply},
                     FaultCase{"TcpFloodWithoutFormFeed", false, "flood 2600000", false, CommResult::NoReply},
-                    FaultCase{"TcpResetMidReply", false, "reset", false, CommResult::NoReply},
+                    FaultCase{"TcpResetMidReply", false, "reset", false, CommResult::Failure},
                     FaultCase{"TcpAcceptsAndNeverAnswers", false, "never-answer", false, CommResult::NoReply},
                     FaultCase{"TcpStopsReadingAFile", false, "stop-reading", true, CommResult::Failure},
                     FaultCase{"UsbDripNeverEnds", true, "drip 5", false, CommResult::NoReply},

@@ -103,6 +103,10 @@ bool PrinterConnection::ReplyGivenUp() const {
     return false;
 }
 
+bool PrinterConnection::ConnectionLost() const {
+    return connected_ && type_ == TypeNetwork && tcp_->ConnectionLost();
+}
+
 const PjlReplyItems& PrinterConnection::Items() const {
     if (connected_ && type_ == TypeUsb)
         return usb_->Exchange().Items();

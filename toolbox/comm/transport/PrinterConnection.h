@@ -36,6 +36,8 @@ public:
     // The reply being read cannot come any more (past the reply deadline or over the size cap): reading
     // again is pointless until the next command.
     bool ReplyGivenUp() const;
+    // The printer closed or reset the network connection in the middle of a reply (USB: never).
+    bool ConnectionLost() const;
     const PjlReplyItems& Items() const;
     void ClearItems();
     std::optional<QString> GetDeviceId();

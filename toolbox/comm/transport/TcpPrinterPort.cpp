@@ -100,6 +100,15 @@ bool ConnectWithin(int fd, const addrinfo& address, milliseconds timeout) {
     return SetBlocking(fd, true);
 }
 
+// A reply cut off by the end of the connection is not whole: every expected block must be there, or, when
+// nothing in particular is expected (or a block is "?" or unsolicited), the text must end with a block's
+// form feed and hold as many blocks as were asked for.
+bool IsWholeReply(const QString& reply, const QStringList& expected) {
+    if (ReplyCompletion::CompleteLength(reply, expected) >= 0)
+        return true;
+    return !reply.isEmpty() && reply.endsWith(FormFeed) && reply.count(FormFeed) >= expected.size();
+}
+
 } // namespace
 
 QByteArray TcpPrinterPort::Service() {
@@ -133,6 +142,7 @@ bool TcpPrinterPort::Connect(const QString& host) {
     }
     tracker_.Reset();
     sendBroken_.store(false);
+    connectionLost_ = false;
     socket_ = fd;
     return true;
 }
@@ -254,8 +264,15 @@ bool TcpPrinterPort::Receive() {
         }
         if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
+        // The printer closed or reset the connection: what came is the reply only when it is whole. A reset
+        // never ends a reply; a close before anything came is a silent printer (read again until the bounds).
+        const bool reset = got < 0 && errno == ECONNRESET;
+        if (reset || (arrived && !IsWholeReply(reply, read.expected))) {
+            connectionLost_ = true;
+            return GiveUp(ECONNRESET, reply);
+        }
         lastError_ = got == 0 ? 0 : errno;
-        ended = got == 0 || arrived;
+        ended = true;
         break;
     }
     QString rest;

@@ -12,8 +12,9 @@ namespace tavo::toolbox {
 
 // Raw TCP to the printer's PJL port. A reply ends as soon as every query sent has its block; otherwise when
 // the printer has been silent for 3 s after its first bytes (scaled by tavo::Timing) or closes the
-// connection. Every exchange is bounded (TransportLimits): connect, a send that makes no progress, and the
-// reply deadline. The port is "9100"; TAVO_PJL_PORT replaces it for tests and the demo.
+// connection after a whole reply (closed or reset before that, the reply is lost). Every exchange is bounded
+// (TransportLimits): connect, a send that makes no progress, and the reply deadline. The port is "9100";
+// TAVO_PJL_PORT replaces it for tests and the demo.
 class TcpPrinterPort {
 public:
     static constexpr int ReceiveTimeoutMs = 3000;
@@ -37,9 +38,12 @@ public:
     std::optional<QString> GetDeviceId() const;
 
     bool IsConnected() const { return socket_ >= 0; }
-    // The error that ended the last receive: 0 when the reply was complete or the printer closed, EAGAIN
-    // after the silence, ETIMEDOUT past the reply deadline, EMSGSIZE over the size cap.
+    // The error that ended the last receive: 0 when the reply was complete or the printer closed after it,
+    // EAGAIN after the silence, ETIMEDOUT past the reply deadline, EMSGSIZE over the size cap, ECONNRESET
+    // when the connection ended (closed or reset) before the reply was whole.
     int LastError() const { return lastError_; }
+    // The printer closed or reset the connection before a reply was whole; until the next connect.
+    bool ConnectionLost() const { return connectionLost_; }
     // The current reply cannot be read any more (past its deadline or over the size cap) until the next
     // command is sent.
     bool ReplyGivenUp() const { return tracker_.GivenUp(); }
@@ -64,6 +68,7 @@ private:
     PjlExchange exchange_;
     ReplyTracker tracker_;
     bool lastReplyComplete_ = false;
+    bool connectionLost_ = false;
     QString host_;
 };
 

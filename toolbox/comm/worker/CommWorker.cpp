@@ -142,8 +142,14 @@ int CommWorker::RunExchange() {
         int result = CommResult::Success;
         bool sendAgain = false;
         for (;;) {
-            if (!ReadReplies(clear))
+            switch (ReadReplies(clear)) {
+            case ReplyRead::Parsed:
+                break;
+            case ReplyRead::Lost:
+                return CommResult::Failure; // the connection broke off in the middle of the reply
+            default:
                 return CommResult::NoReply;
+            }
             Advance();
             if (request_.notify == nullptr)
                 break;
@@ -310,19 +316,14 @@ int CommWorker::WaitReady(quint32 statusOption, const StopSignal& stop) {
     return answer;
 }
 
-bool CommWorker::ReadReplies(bool clear) {
+CommWorker::ReplyRead CommWorker::ReadReplies(bool clear) {
     for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
-        switch (ReadReplyOnce(clear && attempt == 0)) {
-        case ReplyRead::Parsed:
-            return true;
-        case ReplyRead::GivenUp:
-            return false;
-        case ReplyRead::Again:
-            break;
-        }
+        const ReplyRead read = ReadReplyOnce(clear && attempt == 0);
+        if (read != ReplyRead::Again)
+            return read;
         Timing::sleep(500ms);
     }
-    return false;
+    return ReplyRead::GivenUp;
 }
 
 CommWorker::ReplyRead CommWorker::ReadReplyOnce(bool clear) {
@@ -335,7 +336,10 @@ CommWorker::ReplyRead CommWorker::ReadReplyOnce(bool clear) {
         connection_.ClearItems();
     if (connection_.Receive() && connection_.Parse())
         return ReplyRead::Parsed;
-    // Past the reply deadline or over the size cap: another attempt cannot bring the reply.
+    // A broken connection, past the reply deadline or over the size cap: another attempt cannot bring the
+    // reply.
+    if (connection_.ConnectionLost())
+        return ReplyRead::Lost;
     return connection_.ReplyGivenUp() ? ReplyRead::GivenUp : ReplyRead::Again;
 }
 

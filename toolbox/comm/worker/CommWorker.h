@@ -42,8 +42,8 @@ private:
     // A readiness pause; false when stop came first.
     static bool Pause(std::chrono::milliseconds duration, const StopSignal& stop);
     void ResolveWebServicesTarget();
-    bool ReadReplies(bool clear);
-    enum class ReplyRead { Parsed, GivenUp, Again };
+    enum class ReplyRead { Parsed, GivenUp, Lost, Again };
+    ReplyRead ReadReplies(bool clear);
     ReplyRead ReadReplyOnce(bool clear);
     const PjlReplyItems& ReplyItems();
     bool SendUnderLock(const QString& command);

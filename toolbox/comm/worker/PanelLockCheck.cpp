@@ -28,7 +28,7 @@ int CommWorker::PanelLockCheck() {
         return answer;
     Advance();
     Timing::sleep(3000ms);
-    if (!ReadReplies(true))
+    if (ReadReplies(true) != ReplyRead::Parsed)
         return PanelLockUnanswered;
     Advance();
     // A read that parsed but produced no item is no answer either.
@@ -52,7 +52,7 @@ std::optional<int> CommWorker::PresentRememberedPassword() {
     if (const int answer = SendWhenReady(*command, StatusOption::None); answer != 0)
         return answer;
     Timing::sleep(3000ms);
-    if (!ReadReplies(true))
+    if (ReadReplies(true) != ReplyRead::Parsed)
         return PanelLockUnanswered;
     if (FirstValueIs(ReplyItems(), PanelPassword::AcceptedValue))
         return 0;
