@@ -181,7 +181,7 @@ PageSettings Page(QString name, const SettingsDeclaration& declaration, Composit
         ReadSettings(declaration.rows, items, values);
     };
     page.asksRestart = [](const QString&) { return false; };
-    page.timing = [](const QString&) { return std::pair<quint32, int>{0, 0}; };
+    page.timing = [](const QString&, const SettingValues&) { return std::pair<quint32, int>{0, 0}; };
     return page;
 }
 
@@ -201,13 +201,11 @@ QList<PageSettings> MakePages() {
     network.asksRestart = [](const QString& job) { return !job.isEmpty(); };
     pages.append(network);
     // The Service Tools page waits until the printer is ready before it changes the toner permission or the
-    // altitude, and pauses 3 s after an altitude change. Those two numbers live in the page's widget code, so
-    // they are repeated here (the one copy outside the page).
+    // altitude, and pauses after an altitude change; registration offsets are no document setting.
     PageSettings service = Page(QStringLiteral("Service Tools"), service_tools::Declaration(), {});
-    service.timing = [](const QString& job) {
-        const bool altitude = job.contains(u"@PJL DEFAULT IWAALTITUDE=");
-        const bool toner = job.contains(u"@PJL DEFAULT IWACUSTOMTONER=");
-        return std::pair<quint32, int>{altitude || toner ? 1u : 0u, altitude ? 3000 : 0};
+    service.timing = [](const QString&, const SettingValues& values) {
+        const service_tools::WriteTiming timing = service_tools::TimingOf(values, false);
+        return std::pair<quint32, int>{timing.statusOption, timing.delayAfterSendMs};
     };
     pages.append(service);
     return pages;

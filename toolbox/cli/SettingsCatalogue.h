@@ -23,8 +23,9 @@ struct PageSettings {
     std::function<void(const PjlReplyItems& items, SettingValues& values)> read;
     // Whether the page would restart the printer (or offer to) for this job.
     std::function<bool(const QString& job)> asksRestart;
-    // The readiness test (status option) and pause after sending the page gives this job.
-    std::function<std::pair<quint32, int>(const QString& job)> timing;
+    // The readiness test (status option) and pause after sending the page gives this job, built from values
+    // (its rows marked written).
+    std::function<std::pair<quint32, int>(const QString& job, const SettingValues& values)> timing;
 };
 
 const QList<PageSettings>& SettingsPages();

@@ -181,7 +181,7 @@ WritePlan PlanWrite(const SettingsDocument& document, PrinterRead& read) {
                                           EnglishTexts(), page.composite);
         if (page.asksRestart(job))
             plan.restartingPages.append(page.page);
-        const auto [statusOption, delayMs] = page.timing(job);
+        const auto [statusOption, delayMs] = page.timing(job, read.values.at(i));
         plan.statusOption |= statusOption;
         plan.delayMs = std::max(plan.delayMs, delayMs);
         plan.job += job;

@@ -19,9 +19,6 @@ using ui::ControlTemplate;
 
 constexpr int ZeroStepText = 7797;
 constexpr int StartText = 7447;
-// Altitude changes make the printer adjust itself; the progress window waits this long after sending.
-constexpr int AltitudeDelayMs = 3000;
-constexpr quint32 WaitUntilReady = 1;
 
 constexpr int Left = 7;
 constexpr int Indent = Left + 6;
@@ -155,8 +152,8 @@ ui::DialogTemplate MakeTemplate() {
 
 const std::array<ServiceToolsPage::OneCommand, 4>& ServiceToolsPage::OneCommands() {
     static constexpr std::array<OneCommand, 4> commands{{
-        {Ctl::AutoCorrect, u"@PJL REGIADJUSTMENT DIRECTION=LATERAL\r\n", PageFlags::Apply, WaitUntilReady,
-         2000, 0},
+        {Ctl::AutoCorrect, u"@PJL REGIADJUSTMENT DIRECTION=LATERAL\r\n", PageFlags::Apply,
+         service_tools::WaitUntilReady, 2000, 0},
         {Ctl::RegistrationChart, u"@PJL REPORTPRINT COLORREGI\r\n", PageFlags::Apply, 0, 2000, 0},
         {Ctl::ResetDefaults, u"@PJL NVMINIT EEPROM\r\n", PageFlags::ApplyRestart, 0, 5000, 8120},
         {Ctl::InitializeMeter, u"@PJL NVMINIT AUDITRONPV\r\n", PageFlags::Apply, 0, 0, 8121},
@@ -231,17 +228,10 @@ void ServiceToolsPage::OnApply(bool restart) {
                              SettingValues& v) { return BuildComposite(row, in, f, v); });
     if (job.isEmpty())
         return;
-    quint32 statusOption = registrationInJob_ ? WaitUntilReady : 0;
-    int delayMs = 0;
-    if (values.Written(service_tools::CustomTonerRow))
-        statusOption |= WaitUntilReady;
-    if (values.Written(service_tools::AltitudeRow)) {
-        statusOption |= WaitUntilReady;
-        delayMs = AltitudeDelayMs;
-    }
+    const service_tools::WriteTiming timing = service_tools::TimingOf(values, registrationInJob_);
     const int result =
-        RequestExchange(job, statusOption, restart ? PageFlags::ApplyRestart : PageFlags::Apply, delayMs,
-                        BuildQueryText(Declaration().queries));
+        RequestExchange(job, timing.statusOption, restart ? PageFlags::ApplyRestart : PageFlags::Apply,
+                        timing.delayAfterSendMs, BuildQueryText(Declaration().queries));
     if (result != 1)
         return; // flags and offsets stay: the next Apply sends them again
     values.ClearWritten();

@@ -56,4 +56,14 @@ const SettingsDeclaration& Declaration() {
     return declaration;
 }
 
+WriteTiming TimingOf(const SettingValues& values, bool registrationInJob) {
+    constexpr int AltitudeDelayMs = 3000;
+    WriteTiming timing;
+    if (registrationInJob || values.Written(CustomTonerRow) || values.Written(AltitudeRow))
+        timing.statusOption = WaitUntilReady;
+    if (values.Written(AltitudeRow))
+        timing.delayAfterSendMs = AltitudeDelayMs;
+    return timing;
+}
+
 } // namespace tavo::toolbox::service_tools

@@ -30,4 +30,17 @@ inline constexpr QStringView AltitudeRow = u"IWAALTITUDE";
 
 const SettingsDeclaration& Declaration();
 
+// The readiness test (status option) of the page's writes and of its one-command buttons: the printer ready.
+inline constexpr quint32 WaitUntilReady = 1;
+
+// How a write job goes: the printer must be ready before registration offsets, the toner permission or the
+// altitude go (status option 1), and an altitude change makes it adjust itself for a while (the pause after
+// sending).
+struct WriteTiming {
+    quint32 statusOption = 0;
+    int delayAfterSendMs = 0;
+};
+// For a job built from values (its rows marked written) and, when registrationInJob, registration offsets.
+WriteTiming TimingOf(const SettingValues& values, bool registrationInJob);
+
 } // namespace tavo::toolbox::service_tools
