@@ -34,14 +34,11 @@ QString SummaryLine(const FleetSummary& summary) {
         .arg(summary.interrupted);
 }
 
-// Writes an exported document where the user asked: standard output, a file, or (many printers) a file per
-// printer in a folder, replaced whole or not at all.
+// Writes an exported document to the file the user asked for or (many printers) a file per printer in a
+// folder, replaced whole or not at all. Called on the printer's own thread: a file's sync to disk then holds
+// no other printer.
 std::optional<QString> SaveExport(const CliOptions& options, const FleetTarget& target,
-                                  const QByteArray& document, QTextStream& out) {
-    if (options.outputPath.isEmpty()) {
-        out << QString::fromUtf8(document);
-        return std::nullopt;
-    }
+                                  const QByteArray& document) {
     const QString path = options.targetsFile.isEmpty()
                              ? options.outputPath
                              : QDir(options.outputPath).filePath(target.target + QLatin1String(".json"));
@@ -59,13 +56,9 @@ public:
 
     void Print(const FleetTarget& target, PrinterOutcome outcome) {
         const std::lock_guard lock(mutex_);
-        if (options_.action == Action::SettingsExport && outcome.state == PrinterOutcome::State::Succeeded) {
-            if (const std::optional<QString> problem = SaveExport(options_, target, outcome.payload, out_)) {
-                outcome.state = PrinterOutcome::State::Failed;
-                outcome.result = CommResult::Failure;
-                outcome.message = *problem;
-            }
-        }
+        if (options_.action == Action::SettingsExport && outcome.state == PrinterOutcome::State::Succeeded &&
+            options_.outputPath.isEmpty())
+            out_ << QString::fromUtf8(outcome.payload);
         lastResult_ = outcome.result;
         lastState_ = outcome.state;
         if (MachineFormat(options_))
@@ -200,6 +193,13 @@ int RunCommandLine(const CliOptions& options, QTextStream& out, QTextStream& err
         switch (options.action) {
         case Action::SettingsExport:
             outcome = ExportSettings(target, control, jobErr, passwords);
+            if (outcome.state == PrinterOutcome::State::Succeeded && !options.outputPath.isEmpty()) {
+                if (const std::optional<QString> problem = SaveExport(options, target, outcome.payload)) {
+                    outcome.state = PrinterOutcome::State::Failed;
+                    outcome.result = CommResult::Failure;
+                    outcome.message = *problem;
+                }
+            }
             break;
         case Action::SettingsImport:
             outcome = ImportSettings(target, control, jobErr, passwords, *document, options.dryRun,
