@@ -2,6 +2,7 @@
 
 #include "toolbox/pages/info/ReportPageCommon.h"
 #include "toolbox/ui/page/PageHelpers.h"
+#include "toolbox/ui/page/PageSteps.h"
 #include "toolbox/ui/values/QueryTable.h"
 
 namespace tavo::toolbox {
@@ -113,12 +114,11 @@ int PrinterInfoPage::OnReply(const PjlReplyItems& items, quint32) {
     if (!IsReplyComplete(items, kQueries))
         return ReplyAnswer::ReadMore;
     PrinterContext& context = *Context();
-    const QString previousTag = context.serviceTag;
+    KeepContextCurrent(*this, items);
     for (const PjlReplyItem& item : items) {
         const QStringView key{item.key};
         if (key.compare(DeviceQuery, Qt::CaseInsensitive) == 0) {
             const auto value = [&item](QStringView name) { return ExtractValue(item.value, name, u"\r\n"); };
-            context.serviceTag = value(u"SERVICETAG=");
             values_.expressCode = value(u"EXPCODE=");
             values_.serialNumber = value(u"SERIALNUM=");
             values_.printerType = KeywordToText(PrinterTypeValues, value(u"PRINTERTYPE="), Values());
@@ -131,15 +131,11 @@ int PrinterInfoPage::OnReply(const PjlReplyItems& items, quint32) {
             values_.monoSpeed = value(u"MONOSPEED=");
         } else if (key.compare(CountryQuery, Qt::CaseInsensitive) == 0) {
             context.defaultCountry = item.value;
-        } else if (key.compare(OptionsQuery, Qt::CaseInsensitive) == 0) {
-            context.options = item.value;
         }
     }
     context.firmwareNew = IsNewFirmware(values_.firmwareVersion);
     blankIfEmpty_ = true;
     ShowValues();
-    if (context.serviceTag.compare(previousTag, Qt::CaseInsensitive) != 0)
-        PostPageMessage(parentWidget(), PageMessage::ServiceTagChanged);
     return ReplyAnswer::Done;
 }
 

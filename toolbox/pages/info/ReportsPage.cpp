@@ -1,6 +1,7 @@
 #include "toolbox/pages/info/ReportsPage.h"
 
 #include "toolbox/ui/page/PageHelpers.h"
+#include "toolbox/ui/page/PageSteps.h"
 #include "toolbox/ui/values/QueryTable.h"
 
 #include <QAbstractButton>
@@ -14,9 +15,6 @@ constexpr int ButtonLeft = 5;
 constexpr int ButtonPitch = 23;
 // The progress window stays this long after a report command went, while the printer takes it in.
 constexpr int DelayAfterPrintMs = 2000;
-
-constexpr QStringView DeviceQuery = u"@PJL INFO IWADEVICE\r\n";
-constexpr QStringView OptionsQuery = u"@PJL INFO IWAOPTIONS\r\n";
 
 constexpr QueryRow kQueries[] = {
     {DeviceQuery, {u"SERVICETAG="}},
@@ -83,27 +81,14 @@ void ReportsPage::InitPage() {
 }
 
 void ReportsPage::OnRead() {
-    if (ExchangeRunning())
-        return;
-    const std::vector<int> buttons = ButtonIds();
-    EnableControls(buttons, true);
-    if (RequestExchange(BuildQueryText(kQueries), 0, PageFlags::Read) == 0)
-        EnableControls(buttons, false);
+    // The page keeps nothing of a read: a failed one only greys the buttons.
+    ReadReport(*this, kQueries, ButtonIds(), [] {});
 }
 
 int ReportsPage::OnReply(const PjlReplyItems& items, quint32) {
-    if (items.isEmpty())
-        return 1;
-    if (!IsReplyComplete(items, kQueries))
-        return ReplyAnswer::ReadMore;
-    PrinterContext& context = *Context();
-    const QString previousTag = context.serviceTag;
-    for (const PjlReplyItem& item : items) {
-        if (QStringView(item.key).compare(DeviceQuery, Qt::CaseInsensitive) == 0)
-            context.serviceTag = ExtractValue(item.value, u"SERVICETAG=", u"\r\n");
-    }
-    if (context.serviceTag.compare(previousTag, Qt::CaseInsensitive) != 0)
-        PostPageMessage(parentWidget(), PageMessage::ServiceTagChanged);
+    if (const std::optional<int> answer = UnfinishedReply(items, kQueries))
+        return *answer;
+    KeepContextCurrent(*this, items, ContextRules::ServiceTagOnly);
     return ReplyAnswer::Done;
 }
 

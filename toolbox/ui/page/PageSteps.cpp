@@ -45,7 +45,8 @@ void KeepContextCurrent(PageBase& page, const PjlReplyItems& items, ContextRules
     const QString previousTag = context.serviceTag;
     if (const PjlReplyItem* device = FindReplyItem(items, DeviceQuery))
         context.serviceTag = ExtractValue(device->value, u"SERVICETAG=", u"\r\n");
-    if (const PjlReplyItem* options = FindReplyItem(items, OptionsQuery))
+    if (const PjlReplyItem* options = FindReplyItem(items, OptionsQuery);
+        options != nullptr && rules != ContextRules::ServiceTagOnly)
         context.options = options->value;
     if (context.serviceTag.compare(previousTag, Qt::CaseInsensitive) != 0)
         PostPageMessage(page.parentWidget(), PageMessage::ServiceTagChanged);

@@ -35,13 +35,15 @@ const PjlReplyItem* FindReplyItem(const PjlReplyItems& items, QStringView query)
 
 // Which context rules a page keeps.
 enum class ContextRules {
+    ServiceTagOnly,       // the reports page: the options only show that the printer answers
     ServiceTagAndOptions, // report pages
     WithTcpIpEntry,       // settings pages: also the IPv6 rule of the TCP/IP entry
 };
 
-// Stores the service tag and the options text of the reply in the page's context; when the tag changed (any
-// case) the navigation pane (the page's parent) is told to show it again. With WithTcpIpEntry, options with
-// "IPV6" take the "TCP/IP Settings" entry out of the navigation list and options without it put it back.
+// Stores the service tag and (unless ServiceTagOnly) the options text of the reply in the page's context;
+// when the tag changed (any case) the navigation pane (the page's parent) is told to show it again. With
+// WithTcpIpEntry, options with "IPV6" take the "TCP/IP Settings" entry out of the navigation list and options
+// without it put it back.
 void KeepContextCurrent(PageBase& page, const PjlReplyItems& items,
                         ContextRules rules = ContextRules::ServiceTagAndOptions);
 
