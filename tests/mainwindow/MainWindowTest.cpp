@@ -341,3 +341,23 @@ TEST_F(MainWindowTest, TextsFitOnEveryTabInEveryLanguage) {
 
 } // namespace
 } // namespace tavo::toolbox::testing
+
+namespace tavo::toolbox::testing {
+namespace {
+
+// Every page object stands in the accessibility tree with its scroll bar, shown or not yet: each is named.
+TEST_F(MainWindowTest, EveryPagesScrollBarIsNamedShownOrNot) {
+    auto window = MakeWindow(2);
+    Show(*window);
+    int pages = 0;
+    for (const PageBase* page : window->findChildren<PageBase*>()) {
+        if (page == window->Pane())
+            continue;
+        ++pages;
+        EXPECT_EQ(page->ScrollBar()->accessibleName(), "Page scroll bar") << "page " << pages;
+    }
+    EXPECT_GE(pages, 14);
+}
+
+} // namespace
+} // namespace tavo::toolbox::testing

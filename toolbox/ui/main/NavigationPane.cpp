@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace tavo::toolbox {
@@ -133,8 +134,11 @@ void NavigationPane::InitPage() {
     if (registry_.empty()) {
         for (const PageRegistration& registration : PageRegistry()) {
             PageBase* page = pageFactory_ ? pageFactory_(registration.dialogId, this) : nullptr;
-            if (page != nullptr)
+            if (page != nullptr) {
                 page->hide();
+                // A page not shown yet still stands in the accessibility tree with its scroll bar.
+                page->ScrollBar()->setAccessibleName(Text(PageTextId::ScrollBarName));
+            }
             registry_.emplace_back(registration.dialogId, page);
         }
     }

@@ -65,6 +65,10 @@ bool PageBase::Create(int templateId, QWidget* parent, PrinterContext* context) 
     if (dialog->titleTextId != 0)
         setAccessibleName(ui::WithoutMnemonic(Text(dialog->titleTextId)));
     scrollBar_->setAccessibleName(Text(PageTextId::ScrollBarName));
+    // A click on the page's background puts the focus on the sink: a screen reader then names the page.
+    if (QWidget* sink = controls_.Find(PageControl::FocusSink);
+        sink != nullptr && !accessibleName().isEmpty())
+        sink->setAccessibleName(accessibleName());
     InitPage();
     return true;
 }
