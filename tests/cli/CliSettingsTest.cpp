@@ -21,6 +21,14 @@ struct CliRun {
     QByteArray err;
 };
 
+// The printer's spelling of a dotted address: eight lower-case hexadecimal digits.
+QString DottedHex(const QString& dotted) {
+    QString hex;
+    for (const QString& part : dotted.split(u'.'))
+        hex += QStringLiteral("%1").arg(part.toInt(), 2, 16, QLatin1Char('0'));
+    return hex;
+}
+
 class CliSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,15 +37,21 @@ protected:
     }
 
     CliRun Run(const QStringList& arguments) {
+        return RunCli(QStringList{QStringLiteral("--target"), sim_->address()} + arguments);
+    }
+
+    CliRun RunCli(const QStringList& arguments) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TAVO_TIME_SCALE"), QStringLiteral("0.01"));
         environment.insert(QStringLiteral("QVSNMP_PORT"), QString::number(sim_->snmpPort()));
         environment.remove(QStringLiteral("TAVO_PANEL_PASSWORD"));
+        // The simulated printers live on loopback addresses, which the TCP/IP page's checks let through only
+        // for them.
+        environment.insert(QStringLiteral("TAVO_LOOPBACK_PRINTERS"), QStringLiteral("1"));
         process.setProcessEnvironment(environment);
         const QFileInfo simulator(QString::fromLocal8Bit(test::simulatorProgram()));
-        process.start(simulator.dir().filePath(QStringLiteral("toolbox-cli")),
-                      QStringList{QStringLiteral("--target"), sim_->address()} + arguments);
+        process.start(simulator.dir().filePath(QStringLiteral("toolbox-cli")), arguments);
         EXPECT_TRUE(process.waitForStarted());
         process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(60000));
@@ -81,7 +95,7 @@ protected:
 TEST_F(CliSettingsTest, RoundTripSendsOnlyWhatDiffers) {
     const QByteArray before = Export();
     const QJsonObject document = QJsonDocument::fromJson(before).object();
-    EXPECT_EQ(document.value(QStringLiteral("version")).toInt(), 1);
+    EXPECT_EQ(document.value(QStringLiteral("version")).toInt(), 2);
     EXPECT_EQ(
         document.value(QStringLiteral("printer")).toObject().value(QStringLiteral("serviceTag")).toString(),
         QStringLiteral("7PX3K2Q"));
@@ -203,7 +217,12 @@ TEST_F(CliSettingsTest, UnusableDocumentsNameTheKeyAndSendNothing) {
          with(QStringLiteral("settings"), QStringLiteral("OFFMODETIME"), QStringLiteral("60\r\n@PJL X")),
          "settings.OFFMODETIME"},
         {"other model", with({}, QStringLiteral("model"), QStringLiteral("P9999 Mono")), "model"},
-        {"newer schema", with({}, QStringLiteral("version"), 2), "version"},
+        {"newer schema", with({}, QStringLiteral("version"), 3), "version"},
+        {"not an address",
+         with(QStringLiteral("settings"), QStringLiteral("IPADDRESS"), QStringLiteral("300.1.1.1")),
+         "settings.IPADDRESS"},
+        {"not a mode", with(QStringLiteral("settings"), QStringLiteral("IPMODE"), QStringLiteral("STATIC")),
+         "settings.IPMODE"},
         {"identity type", with(QStringLiteral("printer"), QStringLiteral("serviceTag"), 7),
          "printer.serviceTag"},
     };
@@ -248,6 +267,123 @@ TEST_F(CliSettingsTest, UnusableDocumentsNameTheKeyAndSendNothing) {
     EXPECT_EQ(pair.exitCode, 1);
     EXPECT_TRUE(pair.err.contains("settings.IWAINMPTRAYMEDIA")) << pair.err.toStdString();
     EXPECT_TRUE(WrittenLines().isEmpty());
+}
+
+// The TCP/IP page's settings: addresses count only in manual mode, the page's address checks hold, and with
+// --restart the printer is followed to its new address as the page follows it.
+TEST_F(CliSettingsTest, TcpIpSettingsFollowThePrinterToItsNewAddress) {
+    const QJsonObject exported = QJsonDocument::fromJson(Export()).object();
+    const QJsonObject settings = exported.value(QStringLiteral("settings")).toObject();
+    EXPECT_EQ(settings.value(QStringLiteral("IPMODE")).toString(), QStringLiteral("DHCP"));
+    EXPECT_EQ(settings.value(QStringLiteral("IPADDRESS")).toString(), QStringLiteral("192.168.1.100"));
+    EXPECT_EQ(settings.value(QStringLiteral("SNMADDRESS")).toString(), QStringLiteral("255.255.255.0"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("WLIPMODE"))) << "only the interface in use (MPC: wired)";
+    const auto withSettings = [&](const QMap<QString, QString>& changes) {
+        QJsonObject document = exported;
+        QJsonObject changed = settings;
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            changed.insert(it.key(), it.value());
+        document.insert(QStringLiteral("settings"), changed);
+        return Write(QStringLiteral("tcpip.json"), QJsonDocument(document).toJson());
+    };
+    const auto import = [&](const QString& path, const QStringList& extra = {}) {
+        return Run(QStringList{QStringLiteral("settings"), QStringLiteral("import"), path} + extra);
+    };
+
+    // Not in manual mode, the addresses of another printer's document are left alone.
+    sim_->clearLog();
+    CliRun run = import(withSettings({{QStringLiteral("IPADDRESS"), QStringLiteral("10.1.2.3")}}));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(WrittenLines().isEmpty()) << WrittenLines().join(u'|').toStdString();
+
+    // An address field the page would refuse: this printer fails before anything is written.
+    const QString moved = test::uniqueLoopbackAddress();
+    run = import(withSettings({{QStringLiteral("IPMODE"), QStringLiteral("manual")},
+                               {QStringLiteral("IPADDRESS"), moved},
+                               {QStringLiteral("SNMADDRESS"), QStringLiteral("255.0.255.0")}}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("settings.SNMADDRESS: 255.0.255.0 is not a subnet mask"))
+        << run.err.toStdString();
+    EXPECT_TRUE(WrittenLines().isEmpty());
+
+    // Manual mode and a new address, without --restart: written, the restart only announced.
+    const QString manual = withSettings({{QStringLiteral("IPMODE"), QStringLiteral("MANUAL")},
+                                         {QStringLiteral("IPADDRESS"), moved},
+                                         {QStringLiteral("SNMADDRESS"), QStringLiteral("255.0.0.0")},
+                                         {QStringLiteral("GTWADDRESS"), QStringLiteral("127.0.0.1")}});
+    const QStringList manualLines{QStringLiteral("@PJL IWASETTCPIP IPMODE=MANUAL"),
+                                  QStringLiteral("@PJL IWASETTCPIP IPADDRESS=%1").arg(DottedHex(moved)),
+                                  QStringLiteral("@PJL IWASETTCPIP SNMADDRESS=ff000000"),
+                                  QStringLiteral("@PJL IWASETTCPIP GTWADDRESS=7f000001")};
+    run = import(manual, {QStringLiteral("--dry-run")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("restart-needed\tTCP/IP Settings\n")) << run.out.toStdString();
+
+    // With --restart: the printer restarts at its new address and toolbox-cli reconnects there.
+    ASSERT_TRUE(sim_->command(QStringLiteral("reboot-time 50")));
+    ASSERT_TRUE(sim_->command(QStringLiteral("follow-address on")));
+    sim_->clearLog();
+    run = import(manual, {QStringLiteral("--restart")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("restart\tTCP/IP Settings\nfollow\t" + moved.toUtf8() + "\nresult\t0\n"))
+        << run.out.toStdString();
+    EXPECT_EQ(WrittenLines().mid(0, 4), manualLines);
+    EXPECT_TRUE(sim_->events().contains(QStringLiteral("reboot")));
+    const CliRun after =
+        RunCli({QStringLiteral("--target"), moved, QStringLiteral("settings"), QStringLiteral("export")});
+    ASSERT_EQ(after.exitCode, 0) << after.err.toStdString();
+    const QJsonObject now =
+        QJsonDocument::fromJson(after.out).object().value(QStringLiteral("settings")).toObject();
+    EXPECT_EQ(now.value(QStringLiteral("IPMODE")).toString(), QStringLiteral("MANUAL"));
+    EXPECT_EQ(now.value(QStringLiteral("IPADDRESS")).toString(), moved);
+}
+
+// One manual address into many printers would make them clash: refused before any printer is asked, unless
+// there is one printer or --same-address says the printers are on separate networks.
+TEST_F(CliSettingsTest, OneManualAddressIsNotImportedIntoManyPrinters) {
+    QJsonObject document = QJsonDocument::fromJson(Export()).object();
+    const auto write = [&](const QString& mode) {
+        QJsonObject settings = document.value(QStringLiteral("settings")).toObject();
+        settings.insert(QStringLiteral("IPMODE"), mode);
+        settings.insert(QStringLiteral("IPADDRESS"), QStringLiteral("10.1.2.3"));
+        QJsonObject changed = document;
+        changed.insert(QStringLiteral("settings"), settings);
+        return Write(QStringLiteral("fleet.json"), QJsonDocument(changed).toJson());
+    };
+    const QString two =
+        Write(QStringLiteral("two"), (sim_->address() + "\n127.0.0.9  # elsewhere\n").toUtf8());
+    const QString one = Write(QStringLiteral("one"), ("# one printer\n" + sim_->address() + "\n").toUtf8());
+    const struct {
+        const char* name;
+        QString mode;
+        QString targets;
+        QStringList extra;
+        bool refused;
+    } cases[] = {
+        {"manual into two", QStringLiteral("MANUAL"), two, {}, true},
+        {"manual into one", QStringLiteral("MANUAL"), one, {}, false},
+        {"manual, on purpose", QStringLiteral("MANUAL"), two, {QStringLiteral("--same-address")}, false},
+        {"DHCP ignores the address", QStringLiteral("DHCP"), two, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_->clearLog();
+        const CliRun run =
+            RunCli(QStringList{QStringLiteral("--targets"), c.targets, QStringLiteral("--jobs"),
+                               QStringLiteral("1"), QStringLiteral("settings"), QStringLiteral("import"),
+                               write(c.mode), QStringLiteral("--dry-run")} +
+                   c.extra);
+        if (c.refused) {
+            EXPECT_EQ(run.exitCode, 65);
+            EXPECT_TRUE(
+                run.err.contains("settings.IPADDRESS: the manual IP address 10.1.2.3 would go to all 2 "
+                                 "printers"))
+                << run.err.toStdString();
+            EXPECT_TRUE(sim_->requests().isEmpty()) << "refused before any printer is asked";
+        } else {
+            EXPECT_TRUE(run.out.contains(sim_->address().toUtf8() + "\tresult\t0")) << run.out.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -53,7 +53,8 @@ bool Accepts(Action action, const QString& option) {
 
 // Options that are switches and take no value.
 bool IsSwitch(const QString& option) {
-    return option == QLatin1String("--dry-run") || option == QLatin1String("--restart");
+    return option == QLatin1String("--dry-run") || option == QLatin1String("--restart") ||
+           option == QLatin1String("--same-address");
 }
 
 std::optional<OutputFormat> ParseFormat(const QString& text) {
@@ -105,7 +106,12 @@ std::variant<CliOptions, UsageError> ParseArguments(const QStringList& arguments
         if (IsSwitch(argument)) {
             if (!action || (*action != Action::SettingsImport && *action != Action::Help))
                 return UsageError{QStringLiteral("%1 belongs to settings import").arg(argument)};
-            (argument == QLatin1String("--dry-run") ? options.dryRun : options.restart) = true;
+            if (argument == QLatin1String("--dry-run"))
+                options.dryRun = true;
+            else if (argument == QLatin1String("--restart"))
+                options.restart = true;
+            else
+                options.sameAddress = true;
             continue;
         }
         if (i + 1 >= arguments.size())
@@ -223,7 +229,7 @@ QString UsageText() {
         "  model\n"
         "  status [--format text|json|prometheus]\n"
         "  settings export [--output FILE|FOLDER]\n"
-        "  settings import FILE [--dry-run] [--restart]\n"
+        "  settings import FILE [--dry-run] [--restart] [--same-address]\n"
         "TEXT understands \\r \\n \\t \\\\ and \\xHH. N is decimal or 0x-hex.\n"
         "--targets FILE: one printer per line, # comments; --jobs N printers at a time (default 16).\n"
         "The panel-lock password is read from TAVO_PANEL_PASSWORD or, for one --target, from standard "

@@ -24,6 +24,7 @@ struct CliOptions {
     QString outputPath;   // settings export: file (one printer) or folder (many)
     bool dryRun = false;
     bool restart = false;
+    bool sameAddress = false; // settings import: one manual IP address into several printers on purpose
     QString command; // Exchange: the unescaped PJL text; SendFile: the path
     QString secondCommand;
     quint32 flags = 0;

@@ -3,6 +3,7 @@
 #include "toolbox/cli/CEscapes.h"
 #include "toolbox/cli/CliJob.h"
 #include "toolbox/cli/PrometheusText.h"
+#include "toolbox/cli/SettingsCatalogue.h"
 #include "toolbox/cli/SettingsTransfer.h"
 #include "toolbox/comm/worker/CommFlags.h"
 
@@ -140,6 +141,22 @@ bool Resolves(const QString& target) {
     return error == 0;
 }
 
+// One manual address into several printers would give them all the same address: refused unless asked for
+// (printers on separate networks may share an address).
+std::optional<QString> SharedAddressProblem(const SettingsDocument& document,
+                                            const QList<FleetTarget>& targets, const CliOptions& options) {
+    const std::optional<QString> key = SharedAddressKey(document.settings);
+    const auto printers = std::count_if(targets.begin(), targets.end(),
+                                        [](const FleetTarget& target) { return target.problem.isEmpty(); });
+    if (!key || printers <= 1 || options.sameAddress)
+        return std::nullopt;
+    return QStringLiteral("settings.%1: the manual IP address %2 would go to all %3 printers, and printers "
+                          "on one network must not share an address; import it into one printer (--target), "
+                          "leave %1 out, or give --same-address for printers on separate networks")
+        .arg(*key, document.settings.value(*key))
+        .arg(printers);
+}
+
 std::variant<QList<FleetTarget>, TargetListError> Targets(const CliOptions& options) {
     if (!options.targetsFile.isEmpty())
         return ReadTargetsFile(options.targetsFile);
@@ -170,6 +187,11 @@ int RunCommandLine(const CliOptions& options, QTextStream& out, QTextStream& err
             return DataErrorExitCode;
         }
         document = std::get<SettingsDocument>(std::move(loaded));
+        if (const std::optional<QString> problem =
+                SharedAddressProblem(*document, std::get<QList<FleetTarget>>(targets), options)) {
+            err << "toolbox-cli: " << options.settingsFile << ": " << *problem << '\n';
+            return DataErrorExitCode;
+        }
     }
     if (options.action == Action::SettingsExport && fleet && !QDir().mkpath(options.outputPath)) {
         err << "toolbox-cli: cannot make the folder " << options.outputPath << '\n';

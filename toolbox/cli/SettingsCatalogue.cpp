@@ -1,6 +1,8 @@
 #include "toolbox/cli/SettingsCatalogue.h"
 
 #include "toolbox/pages/maintenance/ServiceToolsSettings.h"
+#include "toolbox/pages/settings/TcpIpRules.h"
+#include "toolbox/pages/settings/TcpIpSettings.h"
 #include "toolbox/pages/settings/TrayRules.h"
 #include "toolbox/pages/settings/TraySettings.h"
 #include "toolbox/settings/DisplayRules.h"
@@ -26,6 +28,107 @@ constexpr QStringView RamDiskSwitch = u"IWAMEMFSSW";
 constexpr QStringView RamDiskSize = u"IWAMEMFS_SIZE";
 constexpr QStringView WiredHttp = u"IWAHTTP";
 constexpr QStringView WirelessHttp = u"IWAWIRELESSHTTP";
+
+// The TCP/IP page's lines: the mode and three addresses, each under the printer's name of the interface in
+// use (IPMODE, IPADDRESS, ... wired; WLIPMODE, ... wireless).
+struct TcpIpLine {
+    QStringView row;
+    std::optional<AddressField> field; // none: the mode
+    QStringView IpInterfaceKeys::*key;
+};
+constexpr TcpIpLine TcpIpLines[] = {
+    {tcpip_settings::ModeRow, std::nullopt, &IpInterfaceKeys::modeKey},
+    {tcpip_settings::AddressRow, AddressField::Address, &IpInterfaceKeys::addressKey},
+    {tcpip_settings::MaskRow, AddressField::Mask, &IpInterfaceKeys::maskKey},
+    {tcpip_settings::GatewayRow, AddressField::Gateway, &IpInterfaceKeys::gatewayKey},
+};
+
+const TcpIpLine* TcpIpLineOf(QStringView row) {
+    for (const TcpIpLine& line : TcpIpLines)
+        if (line.row == row)
+            return &line;
+    return nullptr;
+}
+
+QString TcpIpKey(const TcpIpLine& line, bool wired) {
+    return tcpip_settings::ValueName(InterfaceKeys(wired).*line.key);
+}
+
+// A document's value for a TCP/IP line: under the printer's interface name, else the other interface's.
+std::optional<QString> TcpIpDocumentValue(const TcpIpLine& line, bool wired,
+                                          const QMap<QString, QString>& document) {
+    for (const bool interfaceWired : {wired, !wired}) {
+        const auto it = document.find(TcpIpKey(line, interfaceWired));
+        if (it != document.end())
+            return it.value();
+    }
+    return std::nullopt;
+}
+
+// The mode keyword in its table's spelling, or an empty text.
+QString ModeKeyword(const SettingRow& row, const QString& value) {
+    for (const ValueEntry& entry : row.choices) {
+        const QString keyword = EntryKeyword(entry, EnglishTexts());
+        if (keyword.compare(value, Qt::CaseInsensitive) == 0)
+            return keyword;
+    }
+    return {};
+}
+
+// What the TCP/IP page shows for a line: the mode's keyword, an address as dotted text (0.0.0.0 for none).
+QString ShownTcpIp(const TcpIpLine& line, const SettingRow& row, const SettingValues& values,
+                   const PrinterFacts& facts) {
+    const IpSettings stored = tcpip_settings::StoredSettings(values, UsesWiredInterface(facts.options));
+    if (!line.field)
+        return ShownKeyword(row, stored.mode, facts, EnglishTexts());
+    const QString hex = *line.field == AddressField::Address ? stored.address
+                        : *line.field == AddressField::Mask  ? stored.mask
+                                                             : stored.gateway;
+    const QString dotted = HexToDottedAddress(hex);
+    return dotted.isEmpty() ? QStringLiteral("0.0.0.0") : dotted;
+}
+
+// The mode an import leaves the printer in: the document's, else the printer's.
+QString ResultingMode(const SettingRow& modeRow, const SettingValues& values, const PrinterFacts& facts,
+                      const QMap<QString, QString>& document) {
+    const TcpIpLine& mode = TcpIpLines[0];
+    const std::optional<QString> given =
+        TcpIpDocumentValue(mode, UsesWiredInterface(facts.options), document);
+    return given ? ModeKeyword(modeRow, *given) : ShownTcpIp(mode, modeRow, values, facts);
+}
+
+// The inputs of the TCP/IP page's lines, as its controls would hold them after the document was typed in:
+// the mode as chosen, each address as the page collects it (its keyword when acceptable, else empty). The
+// address fields can only be edited in manual mode, so the document's addresses count only there.
+void TcpIpInputs(const PageSettings& page, const SettingValues& values, const PrinterFacts& facts,
+                 const QMap<QString, QString>& document, SettingInputs& inputs) {
+    const bool wired = UsesWiredInterface(facts.options);
+    const SettingRow* modeRow = nullptr;
+    for (const SettingRow& row : page.declaration->rows)
+        if (row.name == tcpip_settings::ModeRow)
+            modeRow = &row;
+    if (modeRow == nullptr)
+        return;
+    const bool manual = IsManualMode(ResultingMode(*modeRow, values, facts, document));
+    for (const SettingRow& row : page.declaration->rows) {
+        const TcpIpLine* line = TcpIpLineOf(row.name);
+        if (line == nullptr)
+            continue;
+        const std::optional<QString> given = TcpIpDocumentValue(*line, wired, document);
+        const QString value = given.value_or(ShownTcpIp(*line, row, values, facts));
+        const QString name = row.name.toString();
+        if (!line->field) {
+            inputs.current.insert(name, given ? ModeKeyword(row, value) : value);
+            if (given)
+                inputs.touched.insert(name);
+            continue;
+        }
+        inputs.current.insert(name,
+                              tcpip_settings::FieldKeyword(*line->field, value, LoopbackPrintersAccepted()));
+        if (given && manual)
+            inputs.touched.insert(name);
+    }
+}
 
 bool Ordinary(const SettingRow& row) {
     return row.kind != SettingKind::Read && row.kind != SettingKind::Composite && !row.format.isEmpty();
@@ -75,6 +178,8 @@ QStringList CompositeKeys(const SettingRow& row) {
         return {WiredHttp.toString(), WirelessHttp.toString()};
     if (CustomSize(row.name))
         return {row.name.toString()};
+    if (const TcpIpLine* line = TcpIpLineOf(row.name))
+        return {TcpIpKey(*line, true), TcpIpKey(*line, false)};
     if (row.name == tray_settings::PriorityRow)
         return {tray_settings::Priority1Row.toString(), tray_settings::Priority2Row.toString(),
                 tray_settings::Priority3Row.toString()};
@@ -158,6 +263,14 @@ std::optional<QString> CompositeValueProblem(const SettingRow& row, const QStrin
                 .arg(high);
         return std::nullopt;
     }
+    if (const TcpIpLine* line = TcpIpLineOf(row.name)) {
+        if (!line->field && ModeKeyword(row, value).isEmpty())
+            return QStringLiteral("\"%1\" is not one of %2").arg(value, ValueList(row, PrinterFacts{}));
+        if (line->field && DottedAddressToHex(value).isEmpty())
+            return QStringLiteral("\"%1\" is not an IPv4 address (four numbers from 0 to 255 with dots)")
+                .arg(value);
+        return std::nullopt;
+    }
     if (row.name == tray_settings::PriorityRow) {
         if (!PriorityWords(row).contains(value))
             return QStringLiteral("\"%1\" is not a paper source of a tray priority").arg(value);
@@ -182,6 +295,7 @@ PageSettings Page(QString name, const SettingsDeclaration& declaration, Composit
     };
     page.asksRestart = [](const QString&) { return false; };
     page.timing = [](const QString&, const SettingValues&) { return std::pair<quint32, int>{0, 0}; };
+    page.movesTo = [](const SettingValues&, const PrinterFacts&) { return QString(); };
     return page;
 }
 
@@ -200,6 +314,17 @@ QList<PageSettings> MakePages() {
     network.read = network_settings::ReadHttp;
     network.asksRestart = [](const QString& job) { return !job.isEmpty(); };
     pages.append(network);
+    // The TCP/IP page offers the restart after every Apply that sends something; its address takes effect
+    // then.
+    PageSettings tcpip = Page(QStringLiteral("TCP/IP Settings"), tcpip_settings::Declaration(),
+                              tcpip_settings::BuildComposite);
+    tcpip.asksRestart = [](const QString& job) { return !job.isEmpty(); };
+    tcpip.movesTo = [](const SettingValues& values, const PrinterFacts& facts) {
+        const QString name =
+            tcpip_settings::ValueName(InterfaceKeys(UsesWiredInterface(facts.options)).addressKey);
+        return values.Written(name) ? HexToDottedAddress(values.Value(name)) : QString();
+    };
+    pages.append(tcpip);
     // The Service Tools page waits until the printer is ready before it changes the toner permission or the
     // altitude, and pauses after an altitude change; registration offsets are no document setting.
     PageSettings service = Page(QStringLiteral("Service Tools"), service_tools::Declaration(), {});
@@ -274,7 +399,10 @@ QMap<QString, QString> ShownSettings(const PageSettings& page, const SettingValu
         }
         if (row.condition != nullptr && !row.condition(facts, shown))
             continue;
-        if (const tray_settings::CustomSizeControl* custom = CustomSize(row.name)) {
+        if (const TcpIpLine* line = TcpIpLineOf(row.name)) {
+            settings.insert(TcpIpKey(*line, UsesWiredInterface(facts.options)),
+                            ShownTcpIp(*line, row, values, facts));
+        } else if (const tray_settings::CustomSizeControl* custom = CustomSize(row.name)) {
             const LengthUnit unit = tray_settings::UnitOf(values);
             settings.insert(
                 row.name.toString(),
@@ -322,7 +450,10 @@ SettingInputs InputsFor(const PageSettings& page, const SettingValues& values, c
     SettingInputs inputs;
     for (auto it = shown.begin(); it != shown.end(); ++it)
         inputs.current.insert(it.key(), it.value());
+    TcpIpInputs(page, values, facts, document, inputs);
     for (const SettingRow& row : page.declaration->rows) {
+        if (TcpIpLineOf(row.name) != nullptr)
+            continue;
         if (Ordinary(row)) {
             if (document.contains(row.name.toString())) {
                 inputs.current.insert(row.name.toString(), document.value(row.name.toString()));
@@ -415,6 +546,53 @@ std::optional<QString> PrinterValueProblem(const QString& key, const QString& va
         return std::nullopt;
     return QStringLiteral("\"%1\" is not one of this printer's choices (%2)")
         .arg(value, ValueList(*place->row, facts));
+}
+
+std::optional<QString> SharedAddressKey(const QMap<QString, QString>& settings) {
+    const TcpIpLine& mode = TcpIpLines[0];
+    const TcpIpLine& address = TcpIpLines[1];
+    for (const bool wired : {true, false}) {
+        const QString key = TcpIpKey(address, wired);
+        if (!settings.contains(key))
+            continue;
+        // Addresses count only in manual mode; without a mode the printer's own decides, which may be manual.
+        const std::optional<QString> chosen = TcpIpDocumentValue(mode, wired, settings);
+        if (!chosen || IsManualMode(*chosen))
+            return key;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TcpIpProblem(const PageSettings& page, const SettingValues& values,
+                                    const PrinterFacts& facts, const QMap<QString, QString>& document) {
+    const bool wired = UsesWiredInterface(facts.options);
+    const IpSettings stored = tcpip_settings::StoredSettings(values, wired);
+    const SettingRow* modeRow = nullptr;
+    for (const SettingRow& row : page.declaration->rows)
+        if (row.name == tcpip_settings::ModeRow)
+            modeRow = &row;
+    if (modeRow == nullptr || !IsManualMode(ResultingMode(*modeRow, values, facts, document)))
+        return std::nullopt; // other modes ignore the fields: nothing wrong is sent either way
+    // As the page checks before it writes: a field that differs from the printer's must be acceptable.
+    for (const TcpIpLine& line : TcpIpLines) {
+        if (!line.field)
+            continue;
+        const std::optional<QString> given = TcpIpDocumentValue(line, wired, document);
+        if (!given)
+            continue;
+        const QString storedHex = *line.field == AddressField::Address ? stored.address
+                                  : *line.field == AddressField::Mask  ? stored.mask
+                                                                       : stored.gateway;
+        if (DottedAddressToHex(*given).compare(storedHex, Qt::CaseInsensitive) == 0 ||
+            IsAcceptableField(*line.field, *given, LoopbackPrintersAccepted()))
+            continue;
+        const char* what = *line.field == AddressField::Address ? "a host address for the printer"
+                           : *line.field == AddressField::Mask  ? "a subnet mask"
+                                                                : "a gateway address";
+        return QStringLiteral("settings.%1: %2 is not %3")
+            .arg(TcpIpKey(line, wired), *given, QLatin1String(what));
+    }
+    return std::nullopt;
 }
 
 } // namespace tavo::toolbox::cli

@@ -26,6 +26,8 @@ struct PageSettings {
     // The readiness test (status option) and pause after sending the page gives this job, built from values
     // (its rows marked written).
     std::function<std::pair<quint32, int>(const QString& job, const SettingValues& values)> timing;
+    // The printer's new address (dotted) when the job, built from values, moves it after a restart.
+    std::function<QString(const SettingValues& values, const PrinterFacts& facts)> movesTo;
 };
 
 const QList<PageSettings>& SettingsPages();
@@ -57,6 +59,15 @@ std::optional<QString> PrinterValueProblem(const QString& key, const QString& va
 PrinterFacts ReadFacts(const PjlReplyItems& items);
 // INFO IWADEVICE items: service tag, firmware.
 QString DeviceItem(const PjlReplyItems& items, QStringView key);
+
+// The address key (IPADDRESS or WLIPADDRESS) when a document would give every printer it is imported into
+// that one manual address: it holds the address, and its mode is manual or not given.
+std::optional<QString> SharedAddressKey(const QMap<QString, QString>& settings);
+
+// The TCP/IP page's check before it writes, for a document on one printer: in manual mode each address field
+// that differs from the printer's must be acceptable (a host address, a subnet mask).
+std::optional<QString> TcpIpProblem(const PageSettings& page, const SettingValues& values,
+                                    const PrinterFacts& facts, const QMap<QString, QString>& document);
 
 // English texts of the value tables (entries without a keyword of their own).
 const ValueTexts& EnglishTexts();

@@ -13,7 +13,7 @@ namespace tavo::toolbox::cli {
 
 // The settings of one printer as toolbox-cli exports and imports them (docs/settings-document.md).
 struct SettingsDocument {
-    static constexpr int Version = 1;
+    static constexpr int Version = 2; // 2: the TCP/IP settings; version 1 documents are read as well
 
     QString model;
     QString serviceTag;

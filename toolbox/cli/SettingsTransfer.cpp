@@ -2,6 +2,8 @@
 
 #include "toolbox/cli/CEscapes.h"
 #include "toolbox/cli/SettingsCatalogue.h"
+#include "toolbox/comm/spooler/SpoolerPorts.h"
+#include "toolbox/comm/transport/PrinterConnection.h"
 #include "toolbox/comm/worker/CommFlags.h"
 #include "toolbox/comm/worker/CommRequest.h"
 #include "toolbox/pages/settings/TrayRules.h"
@@ -145,6 +147,9 @@ std::optional<QString> PrinterProblem(const SettingsDocument& document, const Pr
         const SettingInputs inputs = InputsFor(pages.at(i), read.values.at(i), read.facts, document.settings);
         if (const std::optional<QString> pair = ForbiddenMpfPair(pages.at(i), inputs))
             return pair;
+        if (const std::optional<QString> address =
+                TcpIpProblem(pages.at(i), read.values.at(i), read.facts, document.settings))
+            return address;
         for (const SettingRow& row : pages.at(i).declaration->rows) {
             if (row.name == tray_settings::PriorityRow && inputs.Touched(row.name) &&
                 !InChoices(row, inputs.Current(row.name), read.facts))
@@ -169,6 +174,7 @@ struct WritePlan {
     QStringList restartingPages;
     quint32 statusOption = 0;
     int delayMs = 0;
+    QString newAddress; // the printer's address after a restart, when the job changes it
 };
 
 WritePlan PlanWrite(const SettingsDocument& document, PrinterRead& read) {
@@ -185,8 +191,33 @@ WritePlan PlanWrite(const SettingsDocument& document, PrinterRead& read) {
         plan.statusOption |= statusOption;
         plan.delayMs = std::max(plan.delayMs, delayMs);
         plan.job += job;
+        if (const QString address = page.movesTo(read.values.at(i), read.facts); !address.isEmpty())
+            plan.newAddress = address;
     }
     return plan;
+}
+
+// Moves the worker's connection to the printer's new address while the printer restarts, so that it
+// reconnects there (as the TCP/IP page moves the Tool Box).
+class AddressFollower final : public NotifyTarget {
+public:
+    explicit AddressFollower(QString address) : address_(std::move(address)) {}
+    int OnReply(const PjlReplyItems&, quint32) override { return ReplyAnswer::Done; }
+    void OnRepeat(CommRequest& request) override {
+        if (request.connection != nullptr)
+            request.connection->SetTarget(address_, PrinterConnection::TypeNone);
+    }
+    void OnFailure(int) override {}
+
+private:
+    QString address_;
+};
+
+// Whether toolbox-cli can follow the printer to a new address: it reaches it by a numeric IPv4 address (a
+// host name or IPv6 address would still lead to the old one).
+bool FollowsAddressChange(const FleetTarget& target) {
+    return target.connectionType == PrinterConnection::TypeNetwork &&
+           NumericAddressFamily(target.target) == 4;
 }
 
 } // namespace
@@ -237,6 +268,11 @@ PrinterOutcome ImportSettings(const FleetTarget& target, JobControl& control, QT
         outcome.lines.append(restarts
                                  ? QStringLiteral("restart\t%1").arg(plan.restartingPages.join(u','))
                                  : QStringLiteral("restart-needed\t%1").arg(plan.restartingPages.join(u',')));
+    const bool moves = restarts && !plan.newAddress.isEmpty();
+    const bool follows = moves && FollowsAddressChange(target);
+    if (moves)
+        outcome.lines.append(QStringLiteral("%1\t%2").arg(
+            follows ? QLatin1String("follow") : QLatin1String("moved"), Escape(plan.newAddress)));
     if (dryRun || plan.job.isEmpty())
         return outcome;
 
@@ -246,18 +282,23 @@ PrinterOutcome ImportSettings(const FleetTarget& target, JobControl& control, QT
     const WorkerCommand command{plan.job, QString(),
                                 CommFlag::SendCommand | (restarts ? CommFlag::RestartAfter : 0u),
                                 plan.statusOption, plan.delayMs};
+    AddressFollower follower(plan.newAddress);
     bool started = false;
-    const int result =
-        RunWorkerCommand(target, control, JobControl::Kind::Write, command, nullptr, prompt.get(), started);
+    const int result = RunWorkerCommand(target, control, JobControl::Kind::Write, command,
+                                        follows ? &follower : nullptr, prompt.get(), started);
     if (!started)
         return Interrupted(QStringLiteral("interrupted before writing: nothing sent"));
     if (control.WasCancelled())
         return Interrupted(QStringLiteral("interrupted while writing: the settings may be partly written"));
     if (result != CommResult::Success) {
-        PrinterOutcome failed =
-            Failed(result, ResultMessage(result) + QStringLiteral("; the write may not have "
-                                                                  "reached the printer"));
-        return failed;
+        QString message =
+            ResultMessage(result) + QStringLiteral("; the write may not have reached the printer");
+        if (moves && !follows)
+            message +=
+                QStringLiteral("; the printer restarts at %1, and toolbox-cli, which reaches it as %2, "
+                               "cannot follow it there")
+                    .arg(plan.newAddress, target.target);
+        return Failed(result, message);
     }
     return outcome;
 }
