@@ -62,6 +62,14 @@ TEST(CliArgumentsTest, ReadsEachCommand) {
     const auto defaults = std::get<CliOptions>(Parse({"--target", "h", "exchange", "--command", "x"}));
     EXPECT_EQ(defaults.flags, CommFlag::SendCommand | CommFlag::ReadReply);
     EXPECT_EQ(std::get<CliOptions>(Parse({"--help"})).action, Action::Help);
+
+    const auto import = std::get<CliOptions>(
+        Parse({"--targets", "f", "settings", "import", "doc.json", "--restart", "--same-address"}));
+    EXPECT_EQ(import.action, Action::SettingsImport);
+    EXPECT_EQ(import.settingsFile, QStringLiteral("doc.json"));
+    EXPECT_TRUE(import.restart);
+    EXPECT_TRUE(import.sameAddress);
+    EXPECT_FALSE(import.dryRun);
 }
 
 TEST(CliArgumentsTest, RefusesUnusableCommandLines) {
@@ -81,6 +89,7 @@ TEST(CliArgumentsTest, RefusesUnusableCommandLines) {
         {"--target", "h", "send-file", "a", "b"},
         {"--target", "h", "model", "--command", "x"},
         {"--target", "h", "status", "--password", "1234"},
+        {"--target", "h", "settings", "export", "--same-address"},
     };
     for (const auto& words : bad)
         EXPECT_TRUE(std::holds_alternative<UsageError>(Parse(words))) << words.size();
