@@ -1,6 +1,7 @@
 #include "toolbox/pages/info/TcpIpReportPage.h"
 
 #include "toolbox/pages/info/ReportPageCommon.h"
+#include "toolbox/pages/settings/TcpIpRules.h"
 #include "toolbox/ui/page/PageHelpers.h"
 #include "toolbox/ui/values/QueryTable.h"
 
@@ -127,8 +128,8 @@ int TcpIpReportPage::OnReply(const PjlReplyItems& items, quint32) {
 void TcpIpReportPage::ShowValues() {
     if (!HasWindow())
         return;
-    // Printers with the wired network card report "MPC" among their options; the others only have wireless.
-    const Interface& shown = Context()->options.contains(u"MPC") ? wired_ : wireless_;
+    // The interface the TCP/IP Settings page writes is the one shown.
+    const Interface& shown = UsesWiredInterface(Context()->options) ? wired_ : wireless_;
     const ui::TextSource& texts = Context()->resources.texts;
     const auto set = [&](int list, int label, const QString& value) {
         SetReportValue(Controls(), list, label, value, false, texts);
