@@ -345,7 +345,8 @@ TEST_F(MainWindowTest, TextsFitOnEveryTabInEveryLanguage) {
 namespace tavo::toolbox::testing {
 namespace {
 
-// Every page object stands in the accessibility tree with its scroll bar, shown or not yet: each is named.
+// Every page object stands in the accessibility tree with its scroll bar, shown or not yet: each is named,
+// and so is the page shown.
 TEST_F(MainWindowTest, EveryPagesScrollBarIsNamedShownOrNot) {
     auto window = MakeWindow(2);
     Show(*window);
@@ -357,6 +358,9 @@ TEST_F(MainWindowTest, EveryPagesScrollBarIsNamedShownOrNot) {
         EXPECT_EQ(page->ScrollBar()->accessibleName(), "Page scroll bar") << "page " << pages;
     }
     EXPECT_GE(pages, 14);
+    // The page shown is named, after its title or else its entry.
+    ASSERT_NE(window->Pane()->CurrentPage(), nullptr);
+    EXPECT_FALSE(window->Pane()->CurrentPage()->accessibleName().isEmpty());
 }
 
 } // namespace

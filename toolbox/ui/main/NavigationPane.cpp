@@ -313,6 +313,9 @@ void NavigationPane::ShowPage(const NavigationEntry& entry, const QString& text)
     PageBase* previous = currentPage_;
     if (!page->Create(entry.dialogId, this, Context()))
         return;
+    // A page whose template has no title is named after its entry, as the pane's title shows it.
+    if (page->accessibleName().isEmpty())
+        page->SetPageName(text);
     PlacePage(page);
     page->show();
     page->raise();

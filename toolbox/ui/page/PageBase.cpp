@@ -63,14 +63,19 @@ bool PageBase::Create(int templateId, QWidget* parent, PrinterContext* context) 
     ConnectApplyButtons();
     GuardWheel();
     if (dialog->titleTextId != 0)
-        setAccessibleName(ui::WithoutMnemonic(Text(dialog->titleTextId)));
+        SetPageName(ui::WithoutMnemonic(Text(dialog->titleTextId)));
+    else if (!accessibleName().isEmpty())
+        SetPageName(accessibleName());
     scrollBar_->setAccessibleName(Text(PageTextId::ScrollBarName));
-    // A click on the page's background puts the focus on the sink: a screen reader then names the page.
-    if (QWidget* sink = controls_.Find(PageControl::FocusSink);
-        sink != nullptr && !accessibleName().isEmpty())
-        sink->setAccessibleName(accessibleName());
     InitPage();
     return true;
+}
+
+void PageBase::SetPageName(const QString& name) {
+    setAccessibleName(name);
+    // A click on the page's background puts the focus on the sink: a screen reader then names the page.
+    if (QWidget* sink = controls_.Find(PageControl::FocusSink))
+        sink->setAccessibleName(name);
 }
 
 void PageBase::DestroyWindow() {

@@ -130,6 +130,8 @@ public:
     int ViewHeight() const { return viewHeight_; }
     int ContentHeight() const { return contentHeight_; }
     QScrollBar* ScrollBar() const { return scrollBar_; }
+    // The name a screen reader gives the page and its focus sink (its title, or its navigation entry's text).
+    void SetPageName(const QString& name);
     // One scroll request (ScrollCode); thumbPosition for the thumb codes.
     void VScroll(int code, int thumbPosition = 0);
 
