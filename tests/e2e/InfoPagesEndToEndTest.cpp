@@ -1,40 +1,14 @@
 // The real WKB8RSZ on the simulated printer over the network: keyboard only (its key script), it visits the
 // six pages of the Printer Setting Reports tab and presses one report button. The printer's log must show
 // each page's read and the one report job, in order, and nothing else.
-#include "platform/spooler/FileSpooler.h"
-#include "support/PrinterSim.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "ToolBoxEndToEnd.h"
 
 namespace tavo::test {
 namespace {
 
-constexpr int WaitMs = 180000;
-constexpr char Queue[] = "Tavo P7315ex Color Laser PCL6";
-
 // From the first page (focus on the Help link): to the tab bar, into the page list, down to Menu Settings
 // and Reports, into the Reports page to press its first button, back to the list, down through the rest.
 constexpr char Keys[] = "Tab Tab Down Down Tab Space Shift+Tab Down Down Down";
-
-QStringList ReadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-// What one job sent: its query or command lines.
-QStringList PjlLines(const QByteArray& framed) {
-    QByteArray body = framed;
-    body.replace("\x1b%-12345X", "");
-    QStringList lines = QString::fromLatin1(body).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    return lines;
-}
 
 struct ExpectedJob {
     const char* page;      // for the failure message
@@ -55,74 +29,14 @@ constexpr ExpectedJob kJobs[] = {
     {"135 Panel Language", "@PJL DINQUIRE LANG", 3, "@PJL INFO IWAOPTIONS"},
 };
 
-class InfoPagesEndToEndTest : public ::testing::Test {
+class InfoPagesEndToEndTest : public ToolBoxEndToEndTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
-        ASSERT_TRUE(folder.isValid());
-        QDir(folder.path()).mkpath("registry");
-        const QString port = "IP_" + sim.address();
-        platform::SpoolerFileContent content;
-        content.ports = {{port, "TCPMON.DLL", {{"IPAddress", sim.address()}}}};
-        content.printers = {{Queue, port, platform::PrinterAttributeEnableBidi}};
-        ASSERT_TRUE(platform::WriteSpoolerFile(folder.filePath("spooler.json"), content));
-    }
-
-    // Starts the program on the queue with the key script; true once it typed every key and stood idle.
-    bool RunScript() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("TAVO_REGISTRY_ROOT", folder.filePath("registry"));
-        environment.insert("TAVO_SPOOLER_FILE", folder.filePath("spooler.json"));
-        environment.insert("TAVO_INSTANCE_DIR", folder.filePath("guards"));
-        environment.insert("TAVO_STARTUP_LOG", tracePath());
-        environment.insert("TAVO_MESSAGE_LOG", messagePath());
-        environment.insert("QVSNMP_PORT", QString::number(sim.snmpPort()));
-        environment.insert("TAVO_KEY_SCRIPT", Keys);
-        environment.remove("TAVO_AUTOCLOSE_MS");
-        environment.remove("TAVO_SELECT_TARGET");
-        environment.remove("TAVO_TIME_SCALE");
-        const QString binFolder =
-            qEnvironmentVariable("TAVO_BIN_DIR", QCoreApplication::applicationDirPath());
-        program.setProgram(binFolder + "/WKB8RSZ");
-        program.setArguments({QStringLiteral("/P:") + Queue});
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start();
-        if (!program.waitForStarted(WaitMs))
-            return false;
-        for (int waited = 0; waited < WaitMs; waited += 50) {
-            if (ReadLines(tracePath()).contains("keys-done"))
-                return true;
-            if (program.waitForFinished(50))
-                return false;
-        }
-        return false;
-    }
-
-    // Ends the session as the desktop would; the program leaves through its normal shutdown.
-    void EndCleanly() {
-        program.terminate();
-        ASSERT_TRUE(program.waitForFinished(WaitMs));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
-    }
-
-    QString tracePath() const { return folder.filePath("trace"); }
-    QString messagePath() const { return folder.filePath("messages"); }
-
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    QCoreApplication application{argc, argv};
-    PrinterSim sim{PrinterSimOptions().withSnmp()};
-    QTemporaryDir folder;
-    QProcess program;
+    void SetUp() override { WriteQueueOnPort("IP_" + sim.address()); }
 };
 
 TEST_F(InfoPagesEndToEndTest, VisitsEveryPageAndPrintsOneReportInOrder) {
-    ASSERT_TRUE(RunScript()) << "the key script did not end; trace:\n"
-                             << ReadLines(tracePath()).join('\n').toStdString();
+    ASSERT_TRUE(RunScript(Keys)) << "the key script did not end; trace:\n"
+                                 << ReadLines(tracePath()).join('\n').toStdString();
     EndCleanly();
     EXPECT_TRUE(ReadLines(messagePath()).isEmpty())
         << "messages: " << ReadLines(messagePath()).join(' ').toStdString();

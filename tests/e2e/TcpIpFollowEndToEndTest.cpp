@@ -1,32 +1,15 @@
 // The real WKB8RSZ follows the printer to its new address: by keyboard alone (its key script) it sets the
 // simulated printer's TCP/IP settings to "Panel" with a new loopback address and restarts it; the printer
 // comes back there, and every later read reaches it there while the old address hears nothing more.
-#include "platform/spooler/FileSpooler.h"
-#include "support/PrinterSim.h"
+#include "ToolBoxEndToEnd.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace tavo::test {
 namespace {
-
-constexpr int WaitMs = 150000;
-constexpr char Queue[] = "Tavo P7315ex Color Laser PCL6";
-
-QStringList ReadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 QString Hex(const QString& dotted) {
     QString hex;
@@ -46,18 +29,13 @@ bool Listens(const QString& address, quint16 port) {
     return connected;
 }
 
-class TcpIpFollowEndToEndTest : public ::testing::Test {
+class TcpIpFollowEndToEndTest : public ToolBoxEndToEndTest {
 protected:
+    TcpIpFollowEndToEndTest() : ToolBoxEndToEndTest(150000) {}
+
     void SetUp() override {
-        ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
-        ASSERT_TRUE(folder.isValid());
-        QDir(folder.path()).mkpath("registry");
         // A standard TCP/IP port named by its numeric address: the Tool Box may follow such a target.
-        const QString port = sim.address();
-        platform::SpoolerFileContent content;
-        content.ports = {{port, "TCPMON.DLL", {{"IPAddress", sim.address()}}}};
-        content.printers = {{Queue, port, platform::PrinterAttributeEnableBidi}};
-        ASSERT_TRUE(platform::WriteSpoolerFile(folder.filePath("spooler.json"), content));
+        ASSERT_NO_FATAL_FAILURE(WriteQueueOnPort(sim.address()));
         // The printer reports the address it is reached at, and moves when restarted with a new one.
         ASSERT_TRUE(sim.command("info IWATCPIP IPADDRESS " + Hex(sim.address())));
         ASSERT_TRUE(sim.command("follow-address on"));
@@ -90,61 +68,18 @@ protected:
         return keys.join(' ');
     }
 
-    bool RunScript() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("TAVO_REGISTRY_ROOT", folder.filePath("registry"));
-        environment.insert("TAVO_SPOOLER_FILE", folder.filePath("spooler.json"));
-        environment.insert("TAVO_INSTANCE_DIR", folder.filePath("guards"));
-        environment.insert("TAVO_STARTUP_LOG", tracePath());
-        environment.insert("TAVO_MESSAGE_LOG", folder.filePath("messages"));
-        environment.insert("QVSNMP_PORT", QString::number(sim.snmpPort()));
-        environment.insert("TAVO_KEY_SCRIPT", Keys());
-        environment.insert("TAVO_LOOPBACK_PRINTERS", "1");
-        environment.remove("TAVO_AUTOCLOSE_MS");
-        environment.remove("TAVO_SELECT_TARGET");
-        environment.remove("TAVO_TIME_SCALE");
-        const QString binFolder =
-            qEnvironmentVariable("TAVO_BIN_DIR", QCoreApplication::applicationDirPath());
-        program.setProgram(binFolder + "/WKB8RSZ");
-        program.setArguments({QStringLiteral("/P:") + Queue});
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start();
-        if (!program.waitForStarted(WaitMs))
-            return false;
-        for (int waited = 0; waited < WaitMs; waited += 50) {
-            if (ReadLines(tracePath()).contains("keys-done"))
-                return true;
-            if (program.waitForFinished(50))
-                return false;
-        }
-        return false;
-    }
-
-    QString tracePath() const { return folder.filePath("trace"); }
-
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    QCoreApplication application{argc, argv};
-    PrinterSim sim{PrinterSimOptions().withSnmp()};
-    QTemporaryDir folder;
-    QProcess program;
     QString moved;
 };
 
 TEST_F(TcpIpFollowEndToEndTest, FollowsThePrinterToItsNewAddress) {
     const QString before = sim.address();
-    ASSERT_TRUE(RunScript()) << "the key script did not end; trace:\n"
-                             << ReadLines(tracePath()).join('\n').toStdString() << "\nmessages:\n"
-                             << ReadLines(folder.filePath("messages")).join('\n').toStdString() << "\nlog:\n"
-                             << sim.control("log").join('\n').toStdString();
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(WaitMs));
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_TRUE(ReadLines(folder.filePath("messages")).isEmpty())
-        << ReadLines(folder.filePath("messages")).join(' ').toStdString();
+    ASSERT_TRUE(RunScript(Keys(), {{"TAVO_LOOPBACK_PRINTERS", "1"}}))
+        << "the key script did not end; trace:\n"
+        << ReadLines(tracePath()).join('\n').toStdString() << "\nmessages:\n"
+        << ReadLines(messagePath()).join('\n').toStdString() << "\nlog:\n"
+        << sim.control("log").join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(EndCleanly());
+    EXPECT_TRUE(ReadLines(messagePath()).isEmpty()) << ReadLines(messagePath()).join(' ').toStdString();
 
     // The write: Panel mode and the three addresses of the wired interface, the new address in hexadecimal.
     const QStringList log = sim.control("log");
