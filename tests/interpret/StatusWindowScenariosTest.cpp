@@ -5,11 +5,12 @@
 #include "platform/ui/ControlMap.h"
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 #include "statuswindow/window/StatusMainWindow.h"
+#include "support/EventLoop.h"
 #include "support/StatusWindowSim.h"
+#include "support/TestApplication.h"
 #include "tests/app/QtPrinting.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,19 +19,7 @@ using namespace tavo::statuswindow;
 
 namespace {
 
-int argc = 1;
-char name[] = "interpret_window_tests";
-char* argv[] = {name, nullptr};
-
-template <typename Predicate> bool WaitFor(Predicate predicate, int milliseconds = 30000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
+using tavo::test::WaitFor;
 
 struct Expected {
     int pane;
@@ -122,10 +111,7 @@ const Scenario scenarios[] = {
 // The exported window on the simulated printer, which the spooler file puts on a port of the test's choosing.
 class WindowOnSimulator : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance())
-            new QApplication(argc, argv); // lives for the process
-    }
+    static void SetUpTestSuite() { tavo::test::EnsureApplication(); }
     explicit WindowOnSimulator(tavo::test::PrinterSimOptions options) : sim(std::move(options)) {}
 
     void UsePort(const tavo::platform::SpoolerFilePort& port) {

@@ -1,30 +1,19 @@
 // Through the real libraries as the host uses them: statushost's code loads libWKP8RSZ.so by name, which
 // binds libQVSRM.so, which polls the simulated printer; a status change reaches the shown window.
 #include "peers/statushost/StatusHost.h"
+#include "support/EventLoop.h"
 #include "support/PrinterSim.h"
 #include "support/StatusWindowSim.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-int argc = 1;
-char name[] = "statuswindow_host_tests";
-char* argv[] = {name, nullptr};
-
-template <typename Predicate> bool waitFor(Predicate predicate, int milliseconds = 30000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
+using tavo::test::WaitFor;
 
 // Every text the printer's status window shows, from outside the library: its labels.
 QStringList shownTexts(const QString& printer) {
@@ -41,8 +30,7 @@ QStringList shownTexts(const QString& printer) {
 }
 
 TEST(HostEndToEnd, TheHostShowsTheWindowAndAStatusChangeReachesItWithinAPoll) {
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    tavo::test::EnsureApplication();
     tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withSnmp()};
     QTemporaryDir folder;
     const QString printer = QStringLiteral("Front Desk P7315ex");
@@ -56,13 +44,13 @@ TEST(HostEndToEnd, TheHostShowsTheWindowAndAStatusChangeReachesItWithinAPoll) {
     const QList<statushost::HostedWindow> windows = statushost::createWindows(library, {printer}, errors);
     ASSERT_EQ(windows.size(), 1) << errors.join(u'\n').toStdString();
 
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(WaitFor([&] {
         library.display(windows.front().window, PSW_SHOW_BY_USER);
         return shownTexts(printer).contains(QStringLiteral("Ready to print."));
     })) << shownTexts(printer).join(u'|').toStdString();
 
     ASSERT_TRUE(sim.command(QStringLiteral("status-word 3 0x8000")));
-    EXPECT_TRUE(waitFor([&] { return shownTexts(printer).contains(QStringLiteral("The cover is open.")); }))
+    EXPECT_TRUE(WaitFor([&] { return shownTexts(printer).contains(QStringLiteral("The cover is open.")); }))
         << shownTexts(printer).join(u'|').toStdString();
 
     statushost::destroyWindows(library, windows);

@@ -1,7 +1,7 @@
 // The panes' controls follow a window that a translation made wider than its templates: frames, lines and
 // texts that reach the right margin keep it, buttons at the right stay at the right. Offscreen; set
 // TAVO_SCREENSHOT_DIR to keep the English and German windows.
-#include "FakeManager.h"
+#include "WindowEnvironment.h"
 #include "statuswindow/interpret/TextSource.h"
 #include "statuswindow/window/PaneLayout.h"
 #include "statuswindow/window/PaneTemplates.h"
@@ -17,32 +17,16 @@ using namespace tavo::statuswindow;
 
 namespace {
 
-int argc = 1;
-char name[] = "statuswindow_pane_width_tests";
-char* argv[] = {name, nullptr};
-
 constexpr int Panes[] = {153, 154, 155, 156, 157, 158};
 
 // Right margins of every width follower, by pane and control, in one language's window.
 using Margins = std::map<std::pair<int, int>, int>;
 
-class PaneWidth : public ::testing::Test {
+class PaneWidth : public tavo::test::WindowEnvironment {
 protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance())
-            new QApplication(argc, argv); // lives for the process
-    }
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        qputenv("TAVO_REGISTRY_ROOT", folder.path().toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
-        for (const StatusItemTemplate& item : statusItemTemplates()) {
-            const std::uint32_t size = item.size == VariableItemSize ? 4 : item.size;
-            fake.values[std::u16string(item.name)] = std::vector<std::uint8_t>(size, 0);
-        }
-        fake.values[u"PrinterExtStatus"] = tavo::test::dwordBytes(7);
-        fake.values[u"UserAuthority"] = tavo::test::dwordBytes(1);
-        fake.values[u"TonerRemain"] = {80, 80, 80, 80};
+        WindowEnvironment::SetUp();
+        tavo::test::SetAvailablePrinter(fake);
     }
 
     std::unique_ptr<StatusMainWindow> openWindow(int language) {

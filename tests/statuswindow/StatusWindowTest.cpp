@@ -1,6 +1,6 @@
 // The status window offscreen: pane switching by advice mode, placement and its persistence, the gauges,
 // the exported lifecycle with several windows, and the window following the simulated printer.
-#include "FakeManager.h"
+#include "WindowEnvironment.h"
 #include "platform/abi/WKP8RSZ.h"
 #include "platform/registry/Registry.h"
 #include "platform/spooler/FileSpooler.h"
@@ -14,6 +14,7 @@
 #include "statuswindow/window/StatusMainWindow.h"
 #include "statuswindow/window/StatusWindowSettings.h"
 #include "support/AccessibleRoles.h"
+#include "support/EventLoop.h"
 #include "support/PrinterSim.h"
 #include "support/StatusWindowSim.h"
 
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -44,47 +44,16 @@ using namespace tavo::statuswindow;
 
 namespace {
 
-int argc = 1;
-char name[] = "statuswindow_window_tests";
-char* argv[] = {name, nullptr};
-
-template <typename Predicate> bool waitFor(Predicate predicate, int milliseconds = 20000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
-class WindowEnvironment : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance())
-            new QApplication(argc, argv); // lives for the process
-    }
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        qputenv("TAVO_REGISTRY_ROOT", folder.path().toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
-    }
-    QTemporaryDir folder;
-};
+using tavo::test::WaitFor;
+using tavo::test::WindowEnvironment;
 
 // A window on the in-process manager, so each test sets exactly the items it needs.
 class WindowTest : public WindowEnvironment {
 protected:
     void SetUp() override {
         WindowEnvironment::SetUp();
-        for (const StatusItemTemplate& item : statusItemTemplates()) {
-            const std::uint32_t size = item.size == VariableItemSize ? 4 : item.size;
-            fake.values[std::u16string(item.name)] = std::vector<std::uint8_t>(size, 0);
-        }
-        setDword(u"PrinterExtStatus", 7);
-        setDword(u"UserAuthority", 1);
+        tavo::test::SetAvailablePrinter(fake);
         setWords({0, 0, 1, 0, 0, 0});
-        fake.values[u"TonerRemain"] = {80, 80, 80, 80};
         beforeWindow();
         makeWindow();
     }
@@ -374,7 +343,7 @@ TEST_F(WindowTest, MovingWritesThePositionOnceItHasStopped) {
     EXPECT_TRUE(saver->isActive());
     saver->setInterval(0);
     saver->start();
-    EXPECT_TRUE(waitFor([&] { return user.ReadDword(key, QStringLiteral("PSWPosX")).value == 140u; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return user.ReadDword(key, QStringLiteral("PSWPosX")).value == 140u; }, 5000));
 }
 
 // What a window shows, to hold one way of reaching a state against another.
@@ -522,7 +491,7 @@ TEST_F(WindowTest, ThePositionIsSavedUnderThePrinterKeyWithCommasForBackslashes)
     QApplication::processEvents();
     const tavo::platform::Registry user(tavo::platform::RegistryHive::CurrentUser);
     const QString key = QStringLiteral("Software\\Tavo\\Status Monitor\\,,server,Office P7315ex\\PSW");
-    ASSERT_TRUE(waitFor([&] { return user.ReadDword(key, QStringLiteral("PSWPosX")).ok(); }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return user.ReadDword(key, QStringLiteral("PSWPosX")).ok(); }, 5000))
         << "written once the window has come to rest";
     const auto x = user.ReadDword(key, QStringLiteral("PSWPosX"));
     const auto y = user.ReadDword(key, QStringLiteral("PSWPosY"));
@@ -719,7 +688,7 @@ TEST_F(PopUpTest, JobsAndErrorsOpenMinimiseAndCloseTheWindowAndBeep) {
             if (step.visible) {
                 EXPECT_EQ(window->isMinimized(), step.minimised);
             }
-            EXPECT_TRUE(waitFor([&] { return beeps.load() == step.beeps; }, 5000)) << beeps.load();
+            EXPECT_TRUE(WaitFor([&] { return beeps.load() == step.beeps; }, 5000)) << beeps.load();
             if (step.userClosesAfter)
                 CloseStatusWindow(handle, 1);
         }
@@ -793,7 +762,7 @@ TEST_F(TonerAlertTest, AnEmptyCartridgeShowsTheRedMarkAndThenTheOrderingPane) {
     EXPECT_EQ(window->adviceMode(), 2);
     EXPECT_LE(window->frameGeometry().bottom(), work.bottom())
         << "kept inside the work area when the taller pane grows it";
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(WaitFor(
         [&] { return loadPosition(window->context().printerName).y == window->frameGeometry().y(); }, 5000))
         << "the new place is written once the window is at rest";
     EXPECT_TRUE(shown(155));
@@ -847,7 +816,7 @@ protected:
     void TearDown() override { qunsetenv("TAVO_ORDERING_RECORD"); }
     QStringList recordedArguments() {
         QStringList arguments;
-        waitFor([&] { return QFile::exists(record); }, 10000);
+        WaitFor([&] { return QFile::exists(record); }, 10000);
         QFile file(record);
         if (!file.open(QIODevice::ReadOnly))
             return arguments;
@@ -1137,8 +1106,7 @@ TEST(TonerGauges, LevelsPickTheirPictures) {
         EXPECT_EQ(tonerGaugeArtId(c.colour, c.level), c.art) << c.level;
         EXPECT_TRUE(StatusWindowArtwork().Contains(c.art)) << c.art;
     }
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    tavo::test::EnsureApplication();
     for (const int id : StatusWindowArtwork().Ids()) {
         EXPECT_FALSE(StatusWindowArtwork().Render(id, {}, 1.0).isNull()) << id;
         EXPECT_FALSE(StatusWindowArtwork().Render(id, {}, 2.0).isNull()) << id;
@@ -1262,11 +1230,11 @@ TEST_F(ExportedWindowTest, TheWindowFollowsThePrinterWithinAPoll) {
     PswWindow window = create(printers.front(), &result);
     ASSERT_EQ(result, 0);
     StatusMainWindow* main = StatusMainWindow::of(window);
-    ASSERT_TRUE(waitFor([&] { return main->context().status->connection() == ConnectionState::Network; }));
+    ASSERT_TRUE(WaitFor([&] { return main->context().status->connection() == ConnectionState::Network; }));
     ASSERT_TRUE(sim.command(QStringLiteral("printing Quarterly report.pdf")));
     EXPECT_EQ(DisplayStatusWindow(window, PSW_SHOW_BY_USER), 0);
-    ASSERT_TRUE(waitFor([&] { return main->isVisible() && main->adviceMode() == 5; }));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitFor([&] { return main->isVisible() && main->adviceMode() == 5; }));
+    ASSERT_TRUE(WaitFor([&] {
         return qobject_cast<QLabel*>(main->control(153, 202))->text() ==
                QStringLiteral("Quarterly report.pdf");
     }));
@@ -1277,7 +1245,7 @@ TEST_F(ExportedWindowTest, TheWindowFollowsThePrinterWithinAPoll) {
     main->selectTab(0);
 
     ASSERT_TRUE(sim.command(QStringLiteral("toner 60 35 0 8")));
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(WaitFor([&] {
         return std::find(main->context().interpretation.flags.tonerLevels.begin(),
                          main->context().interpretation.flags.tonerLevels.end(),
                          TonerLevelEmpty) != main->context().interpretation.flags.tonerLevels.end();
@@ -1289,13 +1257,13 @@ TEST_F(ExportedWindowTest, TheWindowFollowsThePrinterWithinAPoll) {
     ASSERT_TRUE(sim.command(QStringLiteral("hw-error 077-300")));
     ASSERT_TRUE(sim.command(QStringLiteral("status-word 3 0x8000")));
     ASSERT_TRUE(sim.command(QStringLiteral("cover 1 open")));
-    EXPECT_TRUE(waitFor([&] { return main->adviceMode() == 6; })) << "an error shows the remedy";
+    EXPECT_TRUE(WaitFor([&] { return main->adviceMode() == 6; })) << "an error shows the remedy";
     EXPECT_FALSE(qobject_cast<QLabel*>(main->control(156, 211))->text().isEmpty());
     QApplication::processEvents();
     screenshot(window, prefix + QStringLiteral("status-error.png"));
 
     ASSERT_TRUE(sim.command(QStringLiteral("snmp off")));
-    EXPECT_TRUE(waitFor([&] { return !main->isVisible(); })) << "a lost printer closes the shown window";
+    EXPECT_TRUE(WaitFor([&] { return !main->isVisible(); })) << "a lost printer closes the shown window";
     EXPECT_EQ(DestroyStatusWindow(window), 0);
 }
 
@@ -1327,17 +1295,17 @@ TEST_F(UsbExportedWindowTest, AnEmptyCartridgeOpensTheTonerAlertOnce) {
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(handles.tonerAlertDialog, main->tonerAlertHandle());
     EXPECT_NE(handles.tonerAlertDialog, nullptr);
-    ASSERT_TRUE(waitFor([&] { return main->context().status->connection() == ConnectionState::Usb; }))
+    ASSERT_TRUE(WaitFor([&] { return main->context().status->connection() == ConnectionState::Usb; }))
         << "the window never saw the printer through USB";
     EXPECT_EQ(DisplayStatusWindow(window, PSW_SHOW_BY_USER), 0);
     EXPECT_FALSE(main->tonerAlert()->isVisible());
     ASSERT_TRUE(sim.command(QStringLiteral("toner 60 35 0 8")));
-    EXPECT_TRUE(waitFor([&] { return main->tonerAlert()->isVisible(); })) << "the empty Cyan cartridge";
+    EXPECT_TRUE(WaitFor([&] { return main->tonerAlert()->isVisible(); })) << "the empty Cyan cartridge";
     EXPECT_TRUE(main->tonerAlert()->ShowsEmptyMark());
     qobject_cast<QAbstractButton*>(main->tonerAlert()->Controls().Find(8))->click();
     EXPECT_FALSE(main->tonerAlert()->isVisible());
     ASSERT_TRUE(sim.command(QStringLiteral("toner 60 34 0 8")));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         const auto& toner = main->context().status->items().record(Item::TonerRemain).value;
         return std::find(toner.begin(), toner.end(), 34) != toner.end();
     })) << "the window never saw the new level";

@@ -1,0 +1,20 @@
+#pragma once
+
+// The widget tests' application. Header-only; needs Qt6::Widgets.
+
+#include <QApplication>
+
+namespace tavo::test {
+
+// The process's one QApplication, made on first use unless one is there already. It is never destroyed:
+// destroying it among the static destructors crashes in Qt's input devices.
+inline void EnsureApplication() {
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "tavo_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+} // namespace tavo::test
