@@ -2,7 +2,7 @@
 // states, what they send, what they keep in the context and tell the navigation pane.
 #include "toolbox/pages/info/InfoPages.h"
 
-#include "../page/PageTestSupport.h"
+#include "../page/PageOnSimulator.h"
 #include "support/TextsFit.h"
 #include "toolbox/pages/info/MenuSettingsReportPage.h"
 #include "toolbox/pages/info/PanelLanguageReportPage.h"
@@ -27,65 +27,19 @@ constexpr char InfoQueries[] =
 constexpr char ReportsQueries[] = "@PJL INFO IWADEVICE\r\n@PJL INFO IWAOPTIONS\r\n";
 
 // A pane with one of the pages, bound to a context on the simulated printer.
-class InfoPageTest : public ::testing::Test {
+class InfoPageTest : public PageOnSimulatorTest {
 protected:
-    static constexpr double TimeScale = 0.01;
+    InfoPageTest() : PageOnSimulatorTest(MakeInfoPage, QSize(560, 420)) {}
 
     void SetUp() override {
-        App();
-        Timing::setScale(TimeScale);
-        UseLanguage(1033);
-        mainWindow = std::make_unique<RecordingMainWindow>();
-        pane = new RecordingPane(mainWindow.get());
-        pane->setGeometry(0, 0, 560, 420);
-        mainWindow->resize(560, 420);
+        PageOnSimulatorTest::SetUp();
         StartPrinter();
-    }
-    void TearDown() override {
-        mainWindow.reset();
-        context.reset();
-        Timing::setScale(1.0);
     }
 
     // A fresh simulated printer in its factory state (or the state file's), reached over the network (its
     // device ID by SNMP).
     void StartPrinter(const QString& stateFile = {}) {
-        sim.reset();
-        sim = std::make_unique<test::PrinterSim>(test::PrinterSimOptions().withSnmp().withState(stateFile));
-        ASSERT_TRUE(sim->isRunning()) << sim->error().toStdString();
-        ::setenv("QVSNMP_PORT", QByteArray::number(sim->snmpPort()).constData(), 1);
-        context->target = sim->address();
-        context->connectionType = 2;
-    }
-
-    void UseLanguage(quint16 language) {
-        PageResources resources = PageResources::ForLanguage(language);
-        resources.messageBox = [this](QWidget*, int textId, int, QMessageBox::Icon,
-                                      QMessageBox::StandardButtons) {
-            boxes.push_back(textId);
-            return QMessageBox::Ok;
-        };
-        context = std::make_unique<PrinterContext>(resources);
-    }
-
-    // Creates and shows the page the way the pane does.
-    void ShowPage(int dialogId) {
-        if (page == nullptr)
-            page = MakeInfoPage(dialogId, pane);
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(page->Create(dialogId, pane, context.get()));
-        page->setGeometry(0, 0, 560, 420);
-        mainWindow->show();
-        page->show();
-    }
-
-    // The pane's request to read; the page's read runs behind its modal progress window, so it has ended
-    // when the request returns.
-    void Read() {
-        ASSERT_TRUE(page->AutoRead());
-        WindowMessageEvent read(PageMessage::Read, 0, 0);
-        QCoreApplication::sendEvent(page, &read);
-        ASSERT_FALSE(page->ExchangeRunning());
+        StartSimulator(test::PrinterSimOptions().withSnmp().withState(stateFile));
     }
 
     QTreeWidget* List(int id = PrinterInfoPage::ListId) const {
@@ -98,14 +52,6 @@ protected:
         return values;
     }
 
-    QList<QByteArray> Requests() {
-        QList<QByteArray> requests;
-        for (const QByteArray& request : sim->requests()) {
-            if (request != test::PrinterSim::frame({}))
-                requests.append(request);
-        }
-        return requests;
-    }
     QStringList ReportEvents() {
         QStringList reports;
         for (const QString& event : sim->events()) {
@@ -119,18 +65,6 @@ protected:
             std::count_if(pane->messages.begin(), pane->messages.end(),
                           [](const Message& m) { return m.message == PageMessage::ServiceTagChanged; }));
     }
-
-    void SaveScreenshot(const QString& name) {
-        if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
-            page->grab().save(QDir(folder).filePath(name));
-    }
-
-    std::vector<int> boxes;
-    std::unique_ptr<PrinterContext> context;
-    std::unique_ptr<RecordingMainWindow> mainWindow;
-    RecordingPane* pane = nullptr;
-    PageBase* page = nullptr;
-    std::unique_ptr<test::PrinterSim> sim;
 };
 
 // ---- Printer Information ----
@@ -705,14 +639,8 @@ TEST_F(InfoPageTest, PagesShowWholeInEnglishAndGerman) {
     for (const quint16 language : {quint16(1033), quint16(1031)}) {
         SCOPED_TRACE(language);
         mainWindow.reset();
-        page = nullptr;
-        UseLanguage(language);
-        mainWindow = std::make_unique<RecordingMainWindow>();
-        pane = new RecordingPane(mainWindow.get());
-        pane->setGeometry(0, 0, 560, 420);
-        mainWindow->resize(560, 420);
-        context->target = sim->address();
-        context->connectionType = 2;
+        UseLanguage(language); // on the same printer
+        MakePane();
         for (const int id : {InfoPageId::PrinterInformation, InfoPageId::MenuSettings, InfoPageId::Reports,
                              InfoPageId::TcpIp, InfoPageId::Trays, InfoPageId::PanelLanguage}) {
             page = nullptr;

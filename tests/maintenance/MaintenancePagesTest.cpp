@@ -3,7 +3,7 @@
 // with missing files, odd sensor replies and a printer that goes silent.
 #include "toolbox/pages/maintenance/MaintenancePages.h"
 
-#include "../page/PageTestSupport.h"
+#include "../page/PageOnSimulator.h"
 #include "support/TextsFit.h"
 #include "toolbox/pages/maintenance/ChartPrintPage.h"
 #include "toolbox/pages/maintenance/EnvironmentSensorPage.h"
@@ -40,61 +40,18 @@ const QByteArray ZeroLateral = "@PJL REGIADJUSTMENT DIRECTION=LATERAL ADJLY=0x00
                                "ADJRY=0x00 ADJRM=0x00 ADJRC=0x00\r\n";
 const QByteArray ZeroProcess = "@PJL REGIADJUSTMENT DIRECTION=PROCESS ADJY=0x00 ADJM=0x00 ADJC=0x00\r\n";
 
-class MaintenancePageTest : public ::testing::Test {
+class MaintenancePageTest : public PageOnSimulatorTest {
 protected:
+    MaintenancePageTest() : PageOnSimulatorTest(MakeMaintenancePage, QSize(600, 720)) {}
+
     void SetUp() override {
-        App();
-        Timing::setScale(0.01);
-        UseLanguage(1033);
-        mainWindow = std::make_unique<RecordingMainWindow>();
-        pane = new RecordingPane(mainWindow.get());
-        pane->setGeometry(0, 0, 600, 720);
-        mainWindow->resize(600, 720);
+        PageOnSimulatorTest::SetUp();
         StartPrinter();
-    }
-    void TearDown() override {
-        mainWindow.reset();
-        context.reset();
-        Timing::setScale(1.0);
     }
 
     void StartPrinter() {
-        sim.reset();
-        sim = std::make_unique<test::PrinterSim>(test::PrinterSimOptions().withSnmp());
-        ASSERT_TRUE(sim->isRunning()) << sim->error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(StartSimulator());
         ASSERT_TRUE(sim->command("reboot-time 100"));
-        ::setenv("QVSNMP_PORT", QByteArray::number(sim->snmpPort()).constData(), 1);
-        context->target = sim->address();
-        context->connectionType = 2;
-    }
-
-    void UseLanguage(quint16 language) {
-        PageResources resources = PageResources::ForLanguage(language);
-        resources.messageBox = [this](QWidget*, int textId, int, QMessageBox::Icon,
-                                      QMessageBox::StandardButtons) {
-            boxes.push_back(textId);
-            return boxAnswer;
-        };
-        const QString target = context ? context->target : QString();
-        context = std::make_unique<PrinterContext>(resources);
-        context->target = target;
-        context->connectionType = 2;
-    }
-
-    void ShowPage(int dialogId) {
-        if (page == nullptr)
-            page = MakeMaintenancePage(dialogId, pane);
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(page->Create(dialogId, pane, context.get()));
-        page->setGeometry(0, 0, 600, 720);
-        mainWindow->show();
-        page->show();
-    }
-    void Read() {
-        ASSERT_TRUE(page->AutoRead());
-        WindowMessageEvent read(PageMessage::Read, 0, 0);
-        QCoreApplication::sendEvent(page, &read);
-        ASSERT_FALSE(page->ExchangeRunning());
     }
 
     template <typename T> T* Get(int id) const { return page->Controls().Get<T>(id); }
@@ -130,19 +87,6 @@ protected:
             count += request.count(line);
         return count;
     }
-
-    void SaveScreenshot(const QString& name) {
-        if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
-            page->grab().save(QDir(folder).filePath(name));
-    }
-
-    std::vector<int> boxes;
-    QMessageBox::StandardButton boxAnswer = QMessageBox::Ok;
-    std::unique_ptr<PrinterContext> context;
-    std::unique_ptr<RecordingMainWindow> mainWindow;
-    RecordingPane* pane = nullptr;
-    PageBase* page = nullptr;
-    std::unique_ptr<test::PrinterSim> sim;
 };
 
 // ---- Service Tools ----

@@ -126,14 +126,7 @@ protected:
     }
 
     // Requests the printer received, keep-alives left out.
-    QList<QByteArray> Requests() {
-        QList<QByteArray> requests;
-        for (const QByteArray& request : sim->requests()) {
-            if (request != test::PrinterSim::frame({}))
-                requests.append(request);
-        }
-        return requests;
-    }
+    QList<QByteArray> Requests() { return sim->requestsWithoutKeepAlives(); }
     int CountSent(const QByteArray& line) {
         int count = 0;
         for (const QByteArray& request : Requests())

@@ -283,6 +283,12 @@ QList<QByteArray> PrinterSim::requests() {
     return found;
 }
 
+QList<QByteArray> PrinterSim::requestsWithoutKeepAlives() {
+    QList<QByteArray> found = requests();
+    found.removeAll(frame({}));
+    return found;
+}
+
 QList<QByteArray> PrinterSim::rawJobs() {
     QList<QByteArray> found;
     for (const PrinterSimLogEntry& entry : log()) {

@@ -77,7 +77,8 @@ public:
 
     QList<PrinterSimLogEntry> log();
     QList<QByteArray> requests(); // the framed requests received, oldest first (keep-alives included)
-    QList<QByteArray> rawJobs();  // the print data received
+    QList<QByteArray> requestsWithoutKeepAlives(); // the same without the empty frames
+    QList<QByteArray> rawJobs();                   // the print data received
     QStringList events();
     void clearLog() { command(QStringLiteral("log-clear")); }
 
