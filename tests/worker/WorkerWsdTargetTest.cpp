@@ -56,5 +56,41 @@ TEST(WorkerWsdTargetTest, WebServicesPortLeadsToItsPrinter) {
     Timing::setScale(1.0);
 }
 
+// A numeric address is a host already: it is never looked up among the spooler's ports (which would ask the
+// spooler for its whole port list on every job), even where a port bears the same text.
+TEST(WorkerWsdTargetTest, NumericAddressIsNeverTakenForAPort) {
+    Timing::setScale(0.01);
+    test::PrinterSim sim(test::PrinterSimOptions{}.withSnmp());
+    ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
+    ::setenv("QVSNMP_PORT", QByteArray::number(sim.snmpPort()).constData(), 1);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::SpoolerFileContent content;
+    content.ports = {{sim.address(), QStringLiteral("WSD Port"), {{"DeviceID", "urn:uuid:77aa"}}}};
+    // Were the address taken for that port, the job would go to a host where no printer listens.
+    content.wsdDevices = {
+        {R"(\\?\swd#dafwsdprovider#urn:uuid:77aa#x)",
+         QStringLiteral("http://") + test::uniqueLoopbackAddress() + QStringLiteral(":5357/77aa/")}};
+    const QString file = dir.filePath("spooler.json");
+    ASSERT_TRUE(platform::WriteSpoolerFile(file, content));
+    ::setenv("TAVO_SPOOLER_FILE", file.toLocal8Bit().constData(), 1);
+
+    PrinterConnection connection;
+    CountingNotify notify;
+    CommRequest request;
+    request.notify = &notify;
+    request.SetConnection(&connection, sim.address(), PrinterConnection::TypeNetwork);
+    request.SetCommand(QStringLiteral("@PJL INFO IWADEVICE\r\n"), 0,
+                       CommFlag::SendCommand | CommFlag::ReadReply | CommFlag::SkipPanelLock, 0, QString());
+    ASSERT_TRUE(request.Start());
+    EXPECT_EQ(request.Wait(), CommResult::Success);
+    EXPECT_GT(notify.replies, 0);
+    EXPECT_EQ(request.target, sim.address());
+
+    ::unsetenv("TAVO_SPOOLER_FILE");
+    Timing::setScale(1.0);
+}
+
 } // namespace
 } // namespace tavo::toolbox

@@ -37,8 +37,8 @@ struct GetDataDeleter {
 };
 using GetData = std::unique_ptr<IPmcGetData, GetDataDeleter>;
 
-std::unique_ptr<SnmpLibrary> LoadLibrary() {
-    auto bound = std::make_unique<SnmpLibrary>();
+std::shared_ptr<const SnmpLibrary> OpenLibrary() {
+    auto bound = std::make_shared<SnmpLibrary>();
     const QString path = ProgramFolder() + QLatin1Char('/') + QLatin1String(QvSnmpLibraryName);
     bound->library = SharedLibrary::Open(path.toLocal8Bit());
     if (!bound->library) {
@@ -50,6 +50,13 @@ std::unique_ptr<SnmpLibrary> LoadLibrary() {
         return nullptr;
     }
     return bound;
+}
+
+// Opened once for the process and kept (the library is never unloaded anyway): opening it anew for every
+// request took the loader's process-wide lock three times a job.
+std::shared_ptr<const SnmpLibrary> LoadLibrary() {
+    static const std::shared_ptr<const SnmpLibrary> loaded = OpenLibrary();
+    return loaded;
 }
 
 // The numeric form of host and its family code (4 IPv6, 1 anything else, also when it does not resolve).
@@ -107,7 +114,7 @@ std::unique_ptr<SnmpClient> SnmpClient::Create(const QString& host, const QStrin
     if (hostText.size() > MaxHostBytes) {
         return nullptr;
     }
-    std::unique_ptr<SnmpLibrary> library = LoadLibrary();
+    std::shared_ptr<const SnmpLibrary> library = LoadLibrary();
     if (!library) {
         return nullptr;
     }

@@ -36,7 +36,7 @@ private:
     // Steps 1 to 5 of one request with the version the state gives; versionUsed tells which it was.
     Outcome TryGet(QByteArray* bytes, int* integer, const QByteArray& oid, int& versionUsed) const;
 
-    std::unique_ptr<SnmpLibrary> library_;
+    std::shared_ptr<const SnmpLibrary> library_;
     QByteArray host_;
     QByteArray community_;
     int familyCode_ = 1;

@@ -99,10 +99,11 @@ bool CommWorker::WaitForProgressWindow() {
     return request_.progress->IsReady();
 }
 
-// A web-services spooler port stands for its printer's host. A USB port name never does, so the spooler is
-// not asked about one.
+// A web-services spooler port stands for its printer's host. A USB port name or a numeric address never
+// does, so the spooler is not asked about one (it would be asked for its whole port list on every job).
 void CommWorker::ResolveWebServicesTarget() {
-    if (request_.connectionType == PrinterConnection::TypeUsb || !IsWsdPort(request_.target))
+    if (request_.connectionType == PrinterConnection::TypeUsb || NumericAddressFamily(request_.target) != 0 ||
+        !IsWsdPort(request_.target))
         return;
     if (const std::optional<QString> host = ResolveWsdPortHost(request_.target))
         request_.target = *host;
