@@ -3,7 +3,8 @@
 
 Starts N printersim processes (PJL and SNMP, one loopback address each), then, side by side:
   1. toolbox-cli --targets FILE settings export --output DIR   (all N, default concurrency or --jobs J)
-  2. toolbox-cli --target ADDRESS settings export, K times one after another (the first K printers)
+  2. toolbox-cli --target ADDRESS settings export --output FILE, K times one after another (the first K
+     printers; each writes its document to a file, as the fleet run does)
 and prints the wall time of each, the per-printer time, and the peak resident memory of toolbox-cli
 (getrusage of the finished child). Loopback only; every process it starts is stopped at the end.
 
@@ -65,6 +66,7 @@ def main():
             arguments = ["--targets", targets] + (["--jobs", jobs] if jobs else [])
             arguments += ["settings", "export", "--output", os.path.join(folder, "out")]
             code, seconds, rss, out = run_cli(cli, arguments, environment)
+            seconds_fleet = seconds
             exported = len(os.listdir(os.path.join(folder, "out")))
             print(f"fleet: {count} printers, jobs {jobs or 'default'}: exit {code}, {exported} documents, "
                   f"{seconds:.2f} s ({seconds / count * 1000:.0f} ms a printer), peak RSS {rss / 1024:.1f} MiB")
@@ -73,13 +75,17 @@ def main():
             total = 0.0
             peak = 0
             failures = 0
+            os.mkdir(os.path.join(folder, "single"))
             for address, _ in printers[:sequential]:
-                code, seconds, rss, _ = run_cli(cli, ["--target", address, "settings", "export"], environment)
+                document = os.path.join(folder, "single", address + ".json")
+                code, seconds, rss, _ = run_cli(cli, ["--target", address, "settings", "export", "--output", document],
+                                                environment)
                 total += seconds
                 peak = max(peak, rss)
                 failures += code != 0
             print(f"sequential: {sequential} exports one after another: {failures} failed, {total:.2f} s "
                   f"({total / sequential * 1000:.0f} ms each), peak RSS {peak / 1024:.1f} MiB")
+            print(f"fleet / sequential: {seconds_fleet / total:.2f} (the goal: below 1)")
     finally:
         for _, process in printers:
             process.terminate()
