@@ -11,12 +11,11 @@
 
 namespace tavo::toolbox::testing {
 
+// Public, so that tables of cases can drive a fixture through a free function.
 class PageOnSimulatorTest : public ::testing::Test {
-protected:
+public:
     static constexpr double TimeScale = 0.01;
     using PageMaker = PageBase* (*)(int dialogId, QWidget* pane);
-
-    PageOnSimulatorTest(PageMaker maker, QSize size) : makePage(maker), paneSize(size) {}
 
     void SetUp() override {
         App();
@@ -100,6 +99,10 @@ protected:
             page->grab().save(QDir(folder).filePath(name));
     }
 
+protected:
+    PageOnSimulatorTest(PageMaker maker, QSize size) : makePage(maker), paneSize(size) {}
+
+public:
     const PageMaker makePage;
     const QSize paneSize;
     std::vector<int> boxes;

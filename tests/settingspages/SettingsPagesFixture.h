@@ -2,7 +2,7 @@
 
 // A navigation pane with one settings page on a context bound to the simulated printer, and the user's hands:
 // pick a choice, click a box, type, set the clock, press Apply.
-#include "../page/PageTestSupport.h"
+#include "../page/PageOnSimulator.h"
 #include "support/TextsFit.h"
 #include "toolbox/pages/settings/SettingsPages.h"
 #include "toolbox/ui/page/PageBase.h"
@@ -17,75 +17,25 @@
 
 namespace tavo::toolbox::testing {
 
-class SettingsPagesTest : public ::testing::Test {
+class SettingsPagesTest : public PageOnSimulatorTest {
 public:
-    static constexpr double TimeScale = 0.01;
-
-    void SetUp() override {
-        App();
-        Timing::setScale(TimeScale);
-        UseLanguage(1033);
-        mainWindow = std::make_unique<RecordingMainWindow>();
-        pane = new RecordingPane(mainWindow.get());
-        pane->setGeometry(0, 0, 640, 480);
-        mainWindow->resize(640, 480);
-    }
-    void TearDown() override {
-        mainWindow.reset();
-        context.reset();
-        Timing::setScale(1.0);
-    }
-
-    void UseLanguage(quint16 language) {
-        PageResources resources = PageResources::ForLanguage(language);
-        resources.messageBox = [this](QWidget*, int textId, int, QMessageBox::Icon,
-                                      QMessageBox::StandardButtons) {
-            boxes.push_back(textId);
-            if (answers.empty())
-                return QMessageBox::Ok;
-            const QMessageBox::StandardButton answer = answers.front();
-            answers.pop_front();
-            return answer;
-        };
-        const QString target = context ? context->target : QString();
-        context = std::make_unique<PrinterContext>(resources);
-        context->target = target;
-        context->connectionType = 2;
-    }
+    SettingsPagesTest() : PageOnSimulatorTest(MakeSettingsPage, QSize(640, 480)) {}
 
     // A fresh simulated printer in its factory state, reached over the network.
     void StartPrinter() {
         ClosePage();
-        sim.reset();
-        sim = std::make_unique<test::PrinterSim>(test::PrinterSimOptions().withSnmp());
-        ASSERT_TRUE(sim->isRunning()) << sim->error().toStdString();
-        ::setenv("QVSNMP_PORT", QByteArray::number(sim->snmpPort()).constData(), 1);
-        context->target = sim->address();
-        context->connectionType = 2;
+        ASSERT_NO_FATAL_FAILURE(StartSimulator());
         context->options.clear();
         context->defaultCountry.clear();
     }
 
-    void ShowPage(int dialogId) {
-        if (page == nullptr)
-            page = MakeSettingsPage(dialogId, pane);
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(page->Create(dialogId, pane, context.get()));
-        page->setGeometry(0, 0, 640, 480);
-        mainWindow->show();
-        page->show();
-    }
     void ClosePage() {
         delete page;
         page = nullptr;
     }
 
-    // The pane's request to read; the read runs behind its modal progress window, so it has ended here.
-    void Read() {
-        WindowMessageEvent read(PageMessage::Read, 0, 0);
-        QCoreApplication::sendEvent(page, &read);
-        ASSERT_FALSE(page->ExchangeRunning());
-    }
+    // The pane's request to read, without asking whether the page reads on its own.
+    void Read() { RequestRead(); }
 
     QWidget* Control(int id) const { return page->Controls().Find(id); }
     QString Keyword(int comboId) const {
@@ -120,15 +70,6 @@ public:
             apply->click();
     }
 
-    // Requests the printer received, keep-alives left out, and the PJL lines of one.
-    QList<QByteArray> Requests() {
-        QList<QByteArray> requests;
-        for (const QByteArray& request : sim->requests()) {
-            if (request != test::PrinterSim::frame({}))
-                requests.append(request);
-        }
-        return requests;
-    }
     // The lines of the jobs sent from request number `from` on, without the panel-lock check before a job
     // and the restart after one.
     QStringList JobLines(qsizetype from) {
@@ -158,14 +99,6 @@ public:
         }
         return lines;
     }
-
-    std::vector<int> boxes;
-    std::deque<QMessageBox::StandardButton> answers;
-    std::unique_ptr<PrinterContext> context;
-    std::unique_ptr<RecordingMainWindow> mainWindow;
-    RecordingPane* pane = nullptr;
-    PageBase* page = nullptr;
-    std::unique_ptr<test::PrinterSim> sim;
 };
 
 } // namespace tavo::toolbox::testing
