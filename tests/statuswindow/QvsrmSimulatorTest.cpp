@@ -5,6 +5,7 @@
 #include "platform/usb/UsbDevice.h"
 #include "statuswindow/status/ManagerLibrary.h"
 #include "statuswindow/status/StatusItemTable.h"
+#include "support/EventLoop.h"
 #include "support/PrinterSim.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavo::statuswindow;
+using tavo::test::WaitFor;
 
 namespace {
 
@@ -97,17 +99,6 @@ protected:
         return value;
     }
 
-    // Serves events until the predicate holds; false at the deadline.
-    template <typename Predicate> bool waitFor(Predicate predicate, int milliseconds = 20000) {
-        QDeadlineTimer deadline(milliseconds);
-        while (!predicate()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
-    }
-
     bool received(std::uint32_t message) {
         return std::find(sink.received.begin(), sink.received.end(), message) != sink.received.end();
     }
@@ -133,7 +124,7 @@ protected:
 
 TEST_F(QvsrmSimulatorTest, ItemsFollowThePrinterWithinOnePoll) {
     open();
-    ASSERT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }))
+    ASSERT_TRUE(WaitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }))
         << "the printer never read as available";
     EXPECT_EQ(readDword(item(u"CurrentStatus"), 8), 1u); // word 3: ready
     EXPECT_EQ(readWideText(item(u"Port"), 4, 512), u"IP_office");
@@ -178,23 +169,23 @@ TEST_F(QvsrmSimulatorTest, ItemsFollowThePrinterWithinOnePoll) {
     for (const Case& c : cases) {
         sink.received.clear();
         ASSERT_TRUE(sim.command(c.command)) << c.command.toStdString();
-        EXPECT_TRUE(waitFor([&] { return c.holds(item(c.item)); })) << c.command.toStdString();
-        EXPECT_TRUE(waitFor([&] { return received(c.message); }))
+        EXPECT_TRUE(WaitFor([&] { return c.holds(item(c.item)); })) << c.command.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return received(c.message); }))
             << c.command.toStdString() << ": no message";
     }
 }
 
 TEST_F(QvsrmSimulatorTest, APrinterThatStopsAnsweringReadsAsUnavailableUntilItAnswersAgain) {
     open();
-    ASSERT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }));
+    ASSERT_TRUE(WaitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }));
     ASSERT_TRUE(sim.command(QStringLiteral("snmp off")));
     sink.received.clear();
-    EXPECT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 0; }));
-    EXPECT_TRUE(waitFor([&] { return received(WmUser + 2); }));
+    EXPECT_TRUE(WaitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return received(WmUser + 2); }));
     EXPECT_EQ(readDword(item(u"CurrentStatus"), 8), 0u);             // no status: nothing to interpret
     EXPECT_EQ(readWideText(item(u"ServiceTag"), 0, 64), u"7PX3K2Q"); // the last known value stays
     ASSERT_TRUE(sim.command(QStringLiteral("snmp both")));
-    EXPECT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }));
+    EXPECT_TRUE(WaitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }));
 }
 
 TEST_F(QvsrmSimulatorTest, ForcedRefreshesCompleteOncePerRequest) {
@@ -210,7 +201,7 @@ TEST_F(QvsrmSimulatorTest, ForcedRefreshesCompleteOncePerRequest) {
                                           sink.handle, WmUser + 101, &second),
               0u);
     EXPECT_TRUE(
-        waitFor([&] { return std::count(sink.received.begin(), sink.received.end(), WmUser + 101) == 2; }));
+        WaitFor([&] { return std::count(sink.received.begin(), sink.received.end(), WmUser + 101) == 2; }));
     std::uint32_t value = 0;
     EXPECT_EQ(api.ResSetPrinterStatus(session, first, &value, &value), 0u);
     EXPECT_EQ(api.ResSetPrinterStatus(session, second, &value, &value), 0u);
@@ -252,7 +243,7 @@ protected:
 
 TEST_F(QvsrmUsbTest, AUsbPrinterReportsItsStatusThroughItsDeviceId) {
     open();
-    ASSERT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }))
+    ASSERT_TRUE(WaitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }))
         << "the USB printer never read as available";
     EXPECT_EQ(readWideText(item(u"Port"), 4, 512), u"USB001");
     EXPECT_EQ(readDword(item(u"CurrentStatus"), 8), 1u); // word 3: ready
@@ -297,15 +288,15 @@ TEST_F(QvsrmUsbTest, AUsbPrinterReportsItsStatusThroughItsDeviceId) {
     for (const Case& c : cases) {
         sink.received.clear();
         ASSERT_TRUE(sim.command(c.command)) << c.command.toStdString();
-        EXPECT_TRUE(waitFor([&] { return c.holds(item(c.item)); })) << c.command.toStdString();
-        EXPECT_TRUE(waitFor([&] { return received(c.message); }))
+        EXPECT_TRUE(WaitFor([&] { return c.holds(item(c.item)); })) << c.command.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return received(c.message); }))
             << c.command.toStdString() << ": no message";
     }
 }
 
 TEST_F(QvsrmUsbTest, ABusyDeviceKeepsTheLastStatusAndAnAbsentOneReadsAsUnavailable) {
     open();
-    ASSERT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }));
+    ASSERT_TRUE(WaitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 7; }));
     {
         // Another program (the Tool Box) holds the device: the manager cannot open it.
         const auto provider = tavo::platform::CreateSystemUsbProvider();
@@ -319,14 +310,14 @@ TEST_F(QvsrmUsbTest, ABusyDeviceKeepsTheLastStatusAndAnAbsentOneReadsAsUnavailab
         EXPECT_EQ(readDword(item(u"PrinterExtStatus"), 0), 7u);
         EXPECT_EQ(readDword(item(u"CurrentStatus"), 8), 1u);
     }
-    EXPECT_TRUE(waitFor([&] { return readDword(item(u"CurrentStatus"), 8) == 0x8000; }))
+    EXPECT_TRUE(WaitFor([&] { return readDword(item(u"CurrentStatus"), 8) == 0x8000; }))
         << "the status never followed once the device was free";
 
     ASSERT_TRUE(sim.command(QStringLiteral("reboot-time 60000")));
     ASSERT_TRUE(sim.command(QStringLiteral("reboot"))); // the device goes away while the printer restarts
-    EXPECT_TRUE(waitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 0; }))
+    EXPECT_TRUE(WaitFor([&] { return readDword(item(u"PrinterExtStatus"), 0) == 0; }))
         << "an absent device still reads as available";
-    EXPECT_TRUE(waitFor([&] { return received(WmUser + 2); }));
+    EXPECT_TRUE(WaitFor([&] { return received(WmUser + 2); }));
 }
 
 } // namespace
