@@ -43,10 +43,8 @@ TEST_F(InfoPagesEndToEndTest, VisitsEveryPageAndPrintsOneReportInOrder) {
 
     // Keep-alives (empty frames) may fall between the jobs; every other request is one job of a page.
     QList<QStringList> jobs;
-    for (const QByteArray& request : sim.requests()) {
-        if (request != PrinterSim::frame({}))
-            jobs.append(PjlLines(request));
-    }
+    for (const QByteArray& request : sim.requestsWithoutKeepAlives())
+        jobs.append(PjlLines(request));
     ASSERT_EQ(jobs.size(), static_cast<qsizetype>(std::size(kJobs))) << [&] {
         std::string all;
         for (const QStringList& job : jobs)

@@ -103,6 +103,25 @@ protected:
         return std::find(sink.received.begin(), sink.received.end(), message) != sink.received.end();
     }
 
+    // A command to the simulated printer, the item it changes, what that item then holds, and the message
+    // that tells of the change.
+    struct FollowCase {
+        QString command;
+        const char16_t* item;
+        std::uint32_t message;
+        std::function<bool(const std::vector<std::uint8_t>&)> holds;
+    };
+    // Each case in turn: the item follows the command and its message arrives.
+    void expectEachFollows(const std::vector<FollowCase>& cases) {
+        for (const FollowCase& c : cases) {
+            sink.received.clear();
+            ASSERT_TRUE(sim.command(c.command)) << c.command.toStdString();
+            EXPECT_TRUE(WaitFor([&] { return c.holds(item(c.item)); })) << c.command.toStdString();
+            EXPECT_TRUE(WaitFor([&] { return received(c.message); }))
+                << c.command.toStdString() << ": no message";
+        }
+    }
+
     tavo::test::PrinterSim sim;
     QTemporaryDir folder;
     ManagerLibrary manager;
@@ -131,13 +150,7 @@ TEST_F(QvsrmSimulatorTest, ItemsFollowThePrinterWithinOnePoll) {
     EXPECT_EQ(item(u"PrintingJobInfo").size(), 584u);
     EXPECT_EQ(readWideText(item(u"ServiceTag"), 0, 64), u"7PX3K2Q");
 
-    struct Case {
-        QString command;
-        const char16_t* item;
-        std::uint32_t message;
-        std::function<bool(const std::vector<std::uint8_t>&)> holds;
-    };
-    const std::vector<Case> cases{
+    expectEachFollows({
         {QStringLiteral("status-word 3 0x8000"), u"CurrentStatus", WmUser + 11,
          [](const auto& v) { return readDword(v, 8) == 0x8000; }},
         {QStringLiteral("hw-error 077-300 5"), u"ErrHWError", WmUser + 26,
@@ -165,14 +178,7 @@ TEST_F(QvsrmSimulatorTest, ItemsFollowThePrinterWithinOnePoll) {
          [](const auto& v) { return readDword(v, 0) == 2 && readWideText(v, 4 + 580 + 512, 68) == u"Bert"; }},
         {QStringLiteral("printing Quarterly report"), u"PrintingJobInfo", WmUser + 5,
          [](const auto& v) { return readWideText(v, 0, 584) == u"Quarterly report"; }},
-    };
-    for (const Case& c : cases) {
-        sink.received.clear();
-        ASSERT_TRUE(sim.command(c.command)) << c.command.toStdString();
-        EXPECT_TRUE(WaitFor([&] { return c.holds(item(c.item)); })) << c.command.toStdString();
-        EXPECT_TRUE(WaitFor([&] { return received(c.message); }))
-            << c.command.toStdString() << ": no message";
-    }
+    });
 }
 
 TEST_F(QvsrmSimulatorTest, APrinterThatStopsAnsweringReadsAsUnavailableUntilItAnswersAgain) {
@@ -249,13 +255,7 @@ TEST_F(QvsrmUsbTest, AUsbPrinterReportsItsStatusThroughItsDeviceId) {
     EXPECT_EQ(readDword(item(u"CurrentStatus"), 8), 1u); // word 3: ready
     EXPECT_EQ(item(u"TonerRemain"), (std::vector<std::uint8_t>{80, 80, 80, 80}));
 
-    struct Case {
-        QString command;
-        const char16_t* item;
-        std::uint32_t message;
-        std::function<bool(const std::vector<std::uint8_t>&)> holds;
-    };
-    const std::vector<Case> cases{
+    expectEachFollows({
         {QStringLiteral("status-word 4 0x12345678"), u"CurrentStatus", WmUser + 11,
          [](const auto& v) { return readDword(v, 12) == 0x12345678; }},
         {QStringLiteral("hw-error 077-300"), u"ErrHWError", WmUser + 26,
@@ -284,14 +284,7 @@ TEST_F(QvsrmUsbTest, AUsbPrinterReportsItsStatusThroughItsDeviceId) {
          [](const auto& v) {
              return readDword(v, 0) == 3 && v.size() >= 4 + 36 && v[4 + 6] == 100 && v[4 + 12 + 6] == 0xFD;
          }},
-    };
-    for (const Case& c : cases) {
-        sink.received.clear();
-        ASSERT_TRUE(sim.command(c.command)) << c.command.toStdString();
-        EXPECT_TRUE(WaitFor([&] { return c.holds(item(c.item)); })) << c.command.toStdString();
-        EXPECT_TRUE(WaitFor([&] { return received(c.message); }))
-            << c.command.toStdString() << ": no message";
-    }
+    });
 }
 
 TEST_F(QvsrmUsbTest, ABusyDeviceKeepsTheLastStatusAndAnAbsentOneReadsAsUnavailable) {
