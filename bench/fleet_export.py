@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Settings export from many simulated printers at once against one printer after another.
 
-Starts N printersim processes (PJL and SNMP, one loopback address each), then, side by side:
+Starts N printersim processes (PJL and SNMP, one loopback address each), exports every printer once (the
+simulators' first contact, reported apart), then, side by side:
   1. toolbox-cli --targets FILE settings export --output DIR   (all N, default concurrency or --jobs J)
   2. toolbox-cli --target ADDRESS settings export --output FILE, K times one after another (the first K
      printers; each writes its document to a file, as the fleet run does)
@@ -63,6 +64,14 @@ def main():
             targets = os.path.join(folder, "targets")
             with open(targets, "w") as file:
                 file.write("".join(address + "\n" for address, _ in printers))
+            # Each simulated printer does work of its own on its first connections (its PJL session, its SNMP
+            # agent's first answers). One export of every printer first, reported apart, so that neither of
+            # the measured runs pays for that and both meet printers in the same state.
+            warm = ["--targets", targets] + (["--jobs", jobs] if jobs else [])
+            warm += ["settings", "export", "--output", os.path.join(folder, "first")]
+            code, seconds, _, _ = run_cli(cli, warm, environment)
+            print(f"first contact: {count} printers, jobs {jobs or 'default'}: exit {code}, {seconds:.2f} s")
+
             arguments = ["--targets", targets] + (["--jobs", jobs] if jobs else [])
             arguments += ["settings", "export", "--output", os.path.join(folder, "out")]
             code, seconds, rss, out = run_cli(cli, arguments, environment)

@@ -205,8 +205,7 @@ int RunCommandLine(const CliOptions& options, QTextStream& out, QTextStream& err
         QTextStream buffered(&diagnostics);
         QTextStream& jobErr = fleet ? buffered : err;
         PrinterOutcome outcome;
-        // A name that does not resolve fails at once, before the worker (and the SNMP library, which takes
-        // one request at a time) spends time on it.
+        // A name that does not resolve fails at once, before the worker spends its time-outs on it.
         if (target.connectionType == 2 && !Resolves(target.target)) {
             outcome.result = CommResult::Failure;
             outcome.message = QStringLiteral("host not found: %1").arg(target.target);
