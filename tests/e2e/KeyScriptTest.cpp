@@ -3,6 +3,8 @@
 // would not tell).
 #include "toolbox/ui/shell/KeyScript.h"
 
+#include "../support/TestApplication.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -15,12 +17,7 @@ namespace tavo::toolbox {
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "key_script_test";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole process: destroying it among the static destructors crashes in Qt's input devices.
-    static QApplication* const app = new QApplication(argc, argv);
-    return *app;
+    return ::tavo::test::EnsureApplication();
 }
 
 template <typename Condition> bool ProcessUntil(Condition condition, int deadlineMs = 20000) {

@@ -1,6 +1,7 @@
 // The toner alert dialog, offscreen: its mark, the telephone list, the ordering links and how it closes.
 #include "statuswindow/links/dialogs/TonerAlertDialog.h"
 
+#include "../support/TestApplication.h"
 #include "statuswindow/links/dialogs/HelpWarningDialog.h"
 #include "statuswindow/res/StatusWindowStrings.h"
 #include "support/AccessibleRoles.h"
@@ -22,11 +23,7 @@ namespace {
 class TonerAlert : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "links_dialog_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv); // lives for the process
+        tavo::test::EnsureApplication();
         initStatusWindowStrings();
     }
 

@@ -2,6 +2,7 @@
 
 // The main window offscreen with recorded message boxes, a scripted status line and pages that can hold
 // unapplied changes.
+#include "../support/TestApplication.h"
 #include "platform/Timing.h"
 #include "toolbox/ui/main/MainWindow.h"
 
@@ -16,12 +17,7 @@
 namespace tavo::toolbox::testing {
 
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "mainwindow-test";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole process: destroying it among the static destructors crashes in Qt's input devices.
-    static QApplication* const app = new QApplication(argc, argv);
-    return *app;
+    return ::tavo::test::EnsureApplication();
 }
 
 // Runs the event loop until done() or the deadline; false on the deadline.

@@ -2,6 +2,7 @@
 
 // The windows a page lives in, stood in for offscreen: a main window that counts close requests, a navigation
 // pane that records the private messages it is posted, and a printer context with recorded message boxes.
+#include "../support/TestApplication.h"
 #include "../values/QtPrinting.h"
 #include "TestPage.h"
 #include "platform/Timing.h"
@@ -22,12 +23,7 @@
 namespace tavo::toolbox::testing {
 
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "page-test";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole process: destroying it among the static destructors crashes in Qt's input devices.
-    static QApplication* const app = new QApplication(argc, argv);
-    return *app;
+    return ::tavo::test::EnsureApplication();
 }
 
 class RecordingMainWindow : public QWidget {

@@ -2,6 +2,7 @@
 // choice rules, and whole searches against simulated printers.
 #include "toolbox/app/select/SelectPrinterDialog.h"
 
+#include "../support/TestApplication.h"
 #include "SimulatedSite.h"
 #include "platform/ui/TextFit.h"
 #include "support/AccessibleRoles.h"
@@ -36,12 +37,7 @@ namespace Id = SelectControl;
 constexpr int SearchDeadlineMs = 60000;
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "select-test";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole process: destroying it among the static destructors crashes in Qt's input devices.
-    static QApplication* const app = new QApplication(argc, argv);
-    return *app;
+    return ::tavo::test::EnsureApplication();
 }
 
 ui::TextSource Texts(quint16 language) {

@@ -1,3 +1,4 @@
+#include "../support/TestApplication.h"
 #include "AttentionWatcher.h"
 #include "DesktopNotifier.h"
 
@@ -15,12 +16,7 @@ namespace statushost {
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "statushost-test";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole process, as in the other widget tests.
-    static QApplication* const app = new QApplication(argc, argv);
-    return *app;
+    return ::tavo::test::EnsureApplication();
 }
 
 TEST(AttentionTest, AWindowTitleNamesItsPrinter) {

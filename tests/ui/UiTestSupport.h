@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/TestApplication.h"
 #include "platform/ui/ControlMap.h"
 #include "toolbox/res/ToolboxStrings.h"
 
@@ -9,14 +10,9 @@
 
 namespace tavo::ui::test {
 
-// One application for the whole test program, kept to the end: destroying it among the static destructors
-// crashes in Qt's input devices.
+// The test program's one application.
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "ui-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* const app = new QApplication(argc, argv);
-    return *app;
+    return ::tavo::test::EnsureApplication();
 }
 
 // A fixture's first base: the application exists before the fixture's widgets are made.

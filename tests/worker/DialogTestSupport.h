@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/TestApplication.h"
 #include "toolbox/comm/dialogs/DialogSupport.h"
 #include "toolbox/res/ToolboxStrings.h"
 
@@ -9,12 +10,7 @@ namespace tavo::toolbox::dialogtest {
 
 // One offscreen application for the whole test program.
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "dialog-test";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole process: destroying it among the static destructors crashes in Qt's input devices.
-    static QApplication* const app = new QApplication(argc, argv);
-    return *app;
+    return ::tavo::test::EnsureApplication();
 }
 
 // The real English table; a missing id shows as "#id" so a wrong id is visible in a failure.
