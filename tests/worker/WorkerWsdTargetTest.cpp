@@ -24,72 +24,70 @@ public:
     int replies = 0;
 };
 
-TEST(WorkerWsdTargetTest, WebServicesPortLeadsToItsPrinter) {
-    Timing::setScale(0.01);
-    test::PrinterSim sim(test::PrinterSimOptions{}.withSnmp());
-    ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
-    ::setenv("QVSNMP_PORT", QByteArray::number(sim.snmpPort()).constData(), 1);
+// A job on the simulated printer through a spooler file of the test's making. The time scale and the spooler
+// file are undone in TearDown, so a test that stops early leaves neither to the next.
+class WorkerWsdTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Timing::setScale(0.01);
+        ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
+        ::setenv("QVSNMP_PORT", QByteArray::number(sim.snmpPort()).constData(), 1);
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        ::unsetenv("TAVO_SPOOLER_FILE");
+        Timing::setScale(1.0);
+    }
 
+    void UseSpooler(const platform::SpoolerFileContent& content) {
+        const QString file = dir.filePath("spooler.json");
+        ASSERT_TRUE(platform::WriteSpoolerFile(file, content));
+        ::setenv("TAVO_SPOOLER_FILE", file.toLocal8Bit().constData(), 1);
+    }
+
+    // The device query to a target given as the pages give it; it must succeed with a reply.
+    void SendDeviceQuery(const QString& target) {
+        request.notify = &notify;
+        request.SetConnection(&connection, target, PrinterConnection::TypeNetwork);
+        request.SetCommand(QStringLiteral("@PJL INFO IWADEVICE\r\n"), 0,
+                           CommFlag::SendCommand | CommFlag::ReadReply | CommFlag::SkipPanelLock, 0,
+                           QString());
+        ASSERT_TRUE(request.Start());
+        EXPECT_EQ(request.Wait(), CommResult::Success);
+        EXPECT_GT(notify.replies, 0);
+    }
+
+    test::PrinterSim sim{test::PrinterSimOptions{}.withSnmp()};
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    PrinterConnection connection;
+    CountingNotify notify;
+    CommRequest request;
+};
+
+TEST_F(WorkerWsdTargetTest, WebServicesPortLeadsToItsPrinter) {
     platform::SpoolerFileContent content;
     content.ports = {{"WSD-5a1c", "WSD Port", {{"DeviceID", "urn:uuid:5a1c"}}}};
     content.wsdDevices = {
         {R"(\\?\swd#dafwsdprovider#urn:uuid:5a1c#x)", "http://" + sim.address() + ":5357/5a1c/"}};
-    const QString file = dir.filePath("spooler.json");
-    ASSERT_TRUE(platform::WriteSpoolerFile(file, content));
-    ::setenv("TAVO_SPOOLER_FILE", file.toLocal8Bit().constData(), 1);
+    ASSERT_NO_FATAL_FAILURE(UseSpooler(content));
 
-    PrinterConnection connection;
-    CountingNotify notify;
-    CommRequest request;
-    request.notify = &notify;
-    request.SetConnection(&connection, QStringLiteral("WSD-5a1c"), PrinterConnection::TypeNetwork);
-    request.SetCommand(QStringLiteral("@PJL INFO IWADEVICE\r\n"), 0,
-                       CommFlag::SendCommand | CommFlag::ReadReply | CommFlag::SkipPanelLock, 0, QString());
-    ASSERT_TRUE(request.Start());
-    EXPECT_EQ(request.Wait(), CommResult::Success);
-    EXPECT_GT(notify.replies, 0);
+    ASSERT_NO_FATAL_FAILURE(SendDeviceQuery(QStringLiteral("WSD-5a1c")));
     EXPECT_TRUE(sim.requests().join().contains("@PJL INFO IWADEVICE"));
-
-    ::unsetenv("TAVO_SPOOLER_FILE");
-    Timing::setScale(1.0);
 }
 
 // A numeric address is a host already: it is never looked up among the spooler's ports (which would ask the
 // spooler for its whole port list on every job), even where a port bears the same text.
-TEST(WorkerWsdTargetTest, NumericAddressIsNeverTakenForAPort) {
-    Timing::setScale(0.01);
-    test::PrinterSim sim(test::PrinterSimOptions{}.withSnmp());
-    ASSERT_TRUE(sim.isRunning()) << sim.error().toStdString();
-    ::setenv("QVSNMP_PORT", QByteArray::number(sim.snmpPort()).constData(), 1);
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+TEST_F(WorkerWsdTargetTest, NumericAddressIsNeverTakenForAPort) {
     platform::SpoolerFileContent content;
     content.ports = {{sim.address(), QStringLiteral("WSD Port"), {{"DeviceID", "urn:uuid:77aa"}}}};
     // Were the address taken for that port, the job would go to a host where no printer listens.
     content.wsdDevices = {
         {R"(\\?\swd#dafwsdprovider#urn:uuid:77aa#x)",
          QStringLiteral("http://") + test::uniqueLoopbackAddress() + QStringLiteral(":5357/77aa/")}};
-    const QString file = dir.filePath("spooler.json");
-    ASSERT_TRUE(platform::WriteSpoolerFile(file, content));
-    ::setenv("TAVO_SPOOLER_FILE", file.toLocal8Bit().constData(), 1);
+    ASSERT_NO_FATAL_FAILURE(UseSpooler(content));
 
-    PrinterConnection connection;
-    CountingNotify notify;
-    CommRequest request;
-    request.notify = &notify;
-    request.SetConnection(&connection, sim.address(), PrinterConnection::TypeNetwork);
-    request.SetCommand(QStringLiteral("@PJL INFO IWADEVICE\r\n"), 0,
-                       CommFlag::SendCommand | CommFlag::ReadReply | CommFlag::SkipPanelLock, 0, QString());
-    ASSERT_TRUE(request.Start());
-    EXPECT_EQ(request.Wait(), CommResult::Success);
-    EXPECT_GT(notify.replies, 0);
+    ASSERT_NO_FATAL_FAILURE(SendDeviceQuery(sim.address()));
     EXPECT_EQ(request.target, sim.address());
-
-    ::unsetenv("TAVO_SPOOLER_FILE");
-    Timing::setScale(1.0);
 }
 
 } // namespace
