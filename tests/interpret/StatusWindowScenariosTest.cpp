@@ -6,6 +6,7 @@
 #include "statuswindow/res/art/StatusWindowArtwork.h"
 #include "statuswindow/window/StatusMainWindow.h"
 #include "support/EventLoop.h"
+#include "support/Screenshot.h"
 #include "support/StatusWindowSim.h"
 #include "support/TestApplication.h"
 #include "tests/app/QtPrinting.h"
@@ -127,12 +128,10 @@ protected:
     }
 
     void Screenshot(StatusMainWindow* window, const char* file) const {
-        const QString folderName = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
-        if (folderName.isEmpty() || file == nullptr)
+        if (file == nullptr)
             return;
-        QDir().mkpath(folderName);
         QApplication::processEvents();
-        window->grab().save(folderName + u'/' + QString::fromLatin1(file));
+        tavo::test::SaveScreenshot(*window, QString::fromLatin1(file));
     }
 
     // The window, shown, once it sees the printer through the connection it should.

@@ -1,5 +1,6 @@
 // PageBase against the simulated printer: reading a page, writing only what changed, the progress window, the
 // panel-lock password, failures, and exchanges that outlive their window or their page.
+#include "../support/Screenshot.h"
 #include "PageTestSupport.h"
 #include "toolbox/comm/dialogs/PasswordDialog.h"
 #include "toolbox/comm/dialogs/ProgressDialog.h"
@@ -68,8 +69,7 @@ TEST_F(Exchange, ReadingFillsThePageAndKeepsTheStatusLineInformed) {
     };
     EXPECT_EQ(pane->messages, expected);
     EXPECT_TRUE(boxes.empty());
-    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
-        mainWindow->grab().save(folder + QStringLiteral("/test-page-read.png"));
+    test::SaveScreenshot(*mainWindow, QStringLiteral("test-page-read.png"));
 }
 
 TEST_F(Exchange, ApplyWritesOnlyWhatChanged) {

@@ -2,6 +2,7 @@
 
 // One real page in a stand-in navigation pane, on a printer context bound to the simulated printer: made,
 // created, shown and read the way the pane does it; the message boxes it asks recorded and answered.
+#include "../support/Screenshot.h"
 #include "PageTestSupport.h"
 #include "toolbox/ui/page/PageBase.h"
 
@@ -94,10 +95,7 @@ public:
     // Requests the printer received, keep-alives left out.
     QList<QByteArray> Requests() { return sim->requestsWithoutKeepAlives(); }
 
-    void SaveScreenshot(const QString& name) {
-        if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
-            page->grab().save(QDir(folder).filePath(name));
-    }
+    void SaveScreenshot(const QString& name) { ::tavo::test::SaveScreenshot(*page, name); }
 
 protected:
     PageOnSimulatorTest(PageMaker maker, QSize size) : makePage(maker), paneSize(size) {}

@@ -6,6 +6,7 @@
 #include "statuswindow/window/PaneLayout.h"
 #include "statuswindow/window/PaneTemplates.h"
 #include "statuswindow/window/StatusMainWindow.h"
+#include "support/Screenshot.h"
 #include "support/TextsFit.h"
 
 #include <QApplication>
@@ -74,12 +75,8 @@ protected:
     }
 
     static void screenshot(StatusMainWindow& window, const QString& file) {
-        const QString dir = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
         QApplication::processEvents();
-        window.grab().save(dir + u'/' + file);
+        tavo::test::SaveScreenshot(window, file);
     }
 
     QTemporaryDir folder;

@@ -16,6 +16,7 @@
 #include "support/AccessibleRoles.h"
 #include "support/EventLoop.h"
 #include "support/PrinterSim.h"
+#include "support/Screenshot.h"
 #include "support/StatusWindowSim.h"
 
 #include <QAbstractButton>
@@ -1137,11 +1138,7 @@ protected:
         return window;
     }
     void screenshot(PswWindow window, const QString& file) {
-        const QString folderName = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
-        if (folderName.isEmpty())
-            return;
-        QDir().mkpath(folderName);
-        StatusMainWindow::of(window)->grab().save(folderName + u'/' + file);
+        tavo::test::SaveScreenshot(*StatusMainWindow::of(window), file);
     }
 
     tavo::test::PrinterSim sim{tavo::test::PrinterSimOptions().withSnmp()};

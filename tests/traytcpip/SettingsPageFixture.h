@@ -3,6 +3,7 @@
 // A settings page in a stand-in pane, bound to a context on the simulated printer: shown, read, edited the
 // way a user edits (only user edits count), applied; and the command lines the printer received.
 #include "../page/PageTestSupport.h"
+#include "../support/Screenshot.h"
 #include "support/TextsFit.h"
 #include "toolbox/pages/settings/SettingsPages.h"
 #include "toolbox/ui/page/PageBase.h"
@@ -118,10 +119,7 @@ protected:
         return lines;
     }
 
-    void SaveScreenshot(const QString& name) {
-        if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
-            page->grab().save(QDir(folder).filePath(name));
-    }
+    void SaveScreenshot(const QString& name) { ::tavo::test::SaveScreenshot(*page, name); }
 
     std::vector<int> boxes;
     QMessageBox::StandardButton restartAnswer = QMessageBox::No;
