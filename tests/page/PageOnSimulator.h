@@ -30,18 +30,23 @@ public:
         Timing::setScale(1.0);
     }
 
-    // A fresh context in a language, bound to the printer the one before was bound to. Message boxes are
-    // answered from `answers` in order, then with `boxAnswer`.
+    // The user's answer to a message box: from `answers` in order, then `boxAnswer`.
+    virtual QMessageBox::StandardButton Answer(int /*textId*/) {
+        if (answers.empty())
+            return boxAnswer;
+        const QMessageBox::StandardButton answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    // A fresh context in a language, bound to the printer the one before was bound to; every message box
+    // it shows is recorded in `boxes`.
     void UseLanguage(quint16 language) {
         PageResources resources = PageResources::ForLanguage(language);
         resources.messageBox = [this](QWidget*, int textId, int, QMessageBox::Icon,
                                       QMessageBox::StandardButtons) {
             boxes.push_back(textId);
-            if (answers.empty())
-                return boxAnswer;
-            const QMessageBox::StandardButton answer = answers.front();
-            answers.pop_front();
-            return answer;
+            return Answer(textId);
         };
         const QString target = context ? context->target : QString();
         context = std::make_unique<PrinterContext>(resources);

@@ -2,8 +2,7 @@
 
 // A settings page in a stand-in pane, bound to a context on the simulated printer: shown, read, edited the
 // way a user edits (only user edits count), applied; and the command lines the printer received.
-#include "../page/PageTestSupport.h"
-#include "../support/Screenshot.h"
+#include "../page/PageOnSimulator.h"
 #include "support/TextsFit.h"
 #include "toolbox/pages/settings/SettingsPages.h"
 #include "toolbox/ui/page/PageBase.h"
@@ -15,58 +14,37 @@
 
 namespace tavo::toolbox::testing {
 
-class SettingsPageFixture : public ::testing::Test {
+class SettingsPageFixture : public PageOnSimulatorTest {
 protected:
-    static constexpr double TimeScale = 0.01;
+    SettingsPageFixture() : PageOnSimulatorTest(MakeSettingsPage, QSize(600, 520)) {}
 
+    // Also a fresh printer when a test calls it again.
     void SetUp() override {
-        App();
-        Timing::setScale(TimeScale);
-        sim = std::make_unique<test::PrinterSim>(test::PrinterSimOptions().withSnmp());
-        ASSERT_TRUE(sim->isRunning()) << sim->error().toStdString();
-        ::setenv("QVSNMP_PORT", QByteArray::number(sim->snmpPort()).constData(), 1);
-        UseLanguage(1033);
-    }
-    void TearDown() override {
         mainWindow.reset();
-        context.reset();
-        Timing::setScale(1.0);
+        boxes.clear();
+        PageOnSimulatorTest::SetUp();
+        StartSimulator();
+        context->ownerWindow = mainWindow.get();
+    }
+
+    // Only the restart question is answered with `restartAnswer`; every other box with OK.
+    QMessageBox::StandardButton Answer(int textId) override {
+        return textId == 7852 ? restartAnswer : QMessageBox::Ok;
     }
 
     // A fresh context, main window and pane in a language.
     void UseLanguage(quint16 language) {
         mainWindow.reset();
-        page = nullptr;
         boxes.clear();
-        PageResources resources = PageResources::ForLanguage(language);
-        resources.messageBox = [this](QWidget*, int textId, int, QMessageBox::Icon,
-                                      QMessageBox::StandardButtons) {
-            boxes.push_back(textId);
-            return textId == 7852 ? restartAnswer : QMessageBox::Ok;
-        };
-        context = std::make_unique<PrinterContext>(resources);
-        context->target = sim->address();
-        context->connectionType = 2;
-        mainWindow = std::make_unique<RecordingMainWindow>();
-        pane = new RecordingPane(mainWindow.get());
-        pane->setGeometry(0, 0, 600, 520);
-        mainWindow->resize(600, 520);
+        PageOnSimulatorTest::UseLanguage(language);
+        MakePane();
         context->ownerWindow = mainWindow.get();
     }
 
     // Shows the page as the pane does and lets it read.
     void ShowAndRead(int dialogId) {
-        if (page == nullptr)
-            page = MakeSettingsPage(dialogId, pane);
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(page->Create(dialogId, pane, context.get()));
-        page->setGeometry(0, 0, 600, 520);
-        mainWindow->show();
-        page->show();
-        ASSERT_TRUE(page->AutoRead());
-        WindowMessageEvent read(PageMessage::Read, 0, 0);
-        QCoreApplication::sendEvent(page, &read);
-        ASSERT_FALSE(page->ExchangeRunning());
+        ASSERT_NO_FATAL_FAILURE(ShowPage(dialogId));
+        ASSERT_NO_FATAL_FAILURE(Read());
         sim->clearLog();
     }
 
@@ -119,15 +97,7 @@ protected:
         return lines;
     }
 
-    void SaveScreenshot(const QString& name) { ::tavo::test::SaveScreenshot(*page, name); }
-
-    std::vector<int> boxes;
     QMessageBox::StandardButton restartAnswer = QMessageBox::No;
-    std::unique_ptr<test::PrinterSim> sim;
-    std::unique_ptr<PrinterContext> context;
-    std::unique_ptr<RecordingMainWindow> mainWindow;
-    RecordingPane* pane = nullptr;
-    PageBase* page = nullptr;
 };
 
 inline constexpr quint16 kLanguages[] = {1030, 1031, 1033, 3082, 1036, 1040, 1043, 1044, 1053};
