@@ -55,11 +55,6 @@ protected:
     }
 
     template <typename T> T* Get(int id) const { return page->Controls().Get<T>(id); }
-    void Click(int id) {
-        auto* button = Get<QAbstractButton>(id);
-        ASSERT_NE(button, nullptr) << id;
-        button->click();
-    }
     // A user's choice in a combo box by its text.
     void Pick(int comboId, const QString& text) {
         auto* combo = Get<QComboBox>(comboId);

@@ -6,7 +6,7 @@
 #include "PageTestSupport.h"
 #include "toolbox/ui/page/PageBase.h"
 
-#include <QDir>
+#include <QAbstractButton>
 #include <deque>
 #include <utility>
 
@@ -95,6 +95,13 @@ public:
     void Read() {
         ASSERT_TRUE(page->AutoRead());
         RequestRead();
+    }
+
+    // The user clicks a button of the page.
+    void Click(int buttonId) {
+        auto* button = page->Controls().Get<QAbstractButton>(buttonId);
+        ASSERT_NE(button, nullptr) << buttonId;
+        button->click();
     }
 
     // Requests the printer received, keep-alives left out.

@@ -53,11 +53,6 @@ public:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
-    void Click(int buttonId) {
-        auto* button = page->Controls().Get<QAbstractButton>(buttonId);
-        ASSERT_NE(button, nullptr) << buttonId;
-        button->click();
-    }
     void Type(int editId, const QString& text) {
         auto* edit = page->Controls().Get<QLineEdit>(editId);
         ASSERT_NE(edit, nullptr) << editId;

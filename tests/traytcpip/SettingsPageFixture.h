@@ -64,11 +64,6 @@ protected:
         auto* combo = Control<QComboBox>(comboId);
         return combo != nullptr ? combo->currentText() : QString();
     }
-    void Click(int id) {
-        auto* button = Control<QAbstractButton>(id);
-        ASSERT_NE(button, nullptr) << id;
-        button->click();
-    }
     // Types into the parts of an address field as a user would ("" clears a part).
     void TypeAddress(int id, const QStringList& parts) {
         QWidget* field = page->Controls().Find(id);
