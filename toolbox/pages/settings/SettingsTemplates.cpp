@@ -45,17 +45,11 @@ void AddRow(std::vector<ControlTemplate>& controls, const Row& row, int y) {
             {row.unitId, ControlKind::Static, row.unitText, UnitX, y + 2, PageWidth - UnitX - 4, 10});
 }
 
-// One above the other: the restart button's text is long in several languages.
-constexpr int ButtonsHeight = 34;
-void AddButtons(std::vector<ControlTemplate>& controls, int applyId, int restartId, int y) {
-    controls.push_back({applyId, ControlKind::PushButton, 7445, Left, y, 120, 14});
-    controls.push_back({restartId, ControlKind::PushButton, 7446, Left, y + 17, 170, 14});
-}
-
+constexpr int ButtonsHeight = ApplyButtonsHeight;
 ui::DialogTemplate MakeSystemSettings() {
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
-    AddButtons(c, PageControl::Apply, PageControl::Restart, 4);
+    AddApplyButtons(c, PageControl::Apply, PageControl::Restart, 4);
     int y = 7 + ButtonsHeight;
     c.push_back({2264, ControlKind::GroupBox, 7250, Left, y, PageWidth - 2 * Left, 4 * RowHeight + 14});
     y += 11;
@@ -108,14 +102,14 @@ ui::DialogTemplate MakeSystemSettings() {
         y += RowHeight;
     }
     y += 6;
-    AddButtons(c, PageControl::ApplyCopy, PageControl::RestartCopy, y);
+    AddApplyButtons(c, PageControl::ApplyCopy, PageControl::RestartCopy, y);
     return {SettingsPageId::SystemSettings, PageWidth, y + ButtonsHeight + 4, 7017, {}, 9, std::move(c)};
 }
 
 ui::DialogTemplate MakePanelLanguage() {
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
-    AddButtons(c, PageControl::Apply, PageControl::Restart, 4);
+    AddApplyButtons(c, PageControl::Apply, PageControl::Restart, 4);
     AddRow(c,
            {panel_language::Control::Label, 7336, panel_language::Control::Language,
             ControlKind::ComboDropList, 100},
@@ -127,7 +121,7 @@ ui::DialogTemplate MakeNetworkSettings() {
     namespace Net = network_settings::Control;
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
-    AddButtons(c, PageControl::Apply, PageControl::Restart, 4);
+    AddApplyButtons(c, PageControl::Apply, PageControl::Restart, 4);
     const int y = 11 + ButtonsHeight;
     c.push_back({Net::ServerLabel, ControlKind::Static, 7341, Left + 6, y, 170, 10});
     c.push_back({Net::Display, ControlKind::PushButton, 7343, 190, y - 2, 60, 14});
@@ -137,6 +131,11 @@ ui::DialogTemplate MakeNetworkSettings() {
 }
 
 } // namespace
+
+void AddApplyButtons(std::vector<ControlTemplate>& controls, int applyId, int restartId, int y) {
+    controls.push_back({applyId, ControlKind::PushButton, 7445, Left, y, 120, 14});
+    controls.push_back({restartId, ControlKind::PushButton, 7446, Left, y + 17, 170, 14});
+}
 
 const ui::DialogTemplate& SystemSettingsTemplate() {
     static const ui::DialogTemplate page = MakeSystemSettings();

@@ -1,5 +1,6 @@
 #include "toolbox/pages/settings/TrayTcpIpTemplates.h"
 
+#include "toolbox/pages/settings/SettingsTemplates.h"
 #include "toolbox/pages/settings/TcpIpSettings.h"
 #include "toolbox/pages/settings/TraySettings.h"
 #include "toolbox/ui/page/PageBase.h"
@@ -43,17 +44,11 @@ void AddSizeRow(std::vector<ControlTemplate>& c, int labelId, int labelText, int
         {unitId, ControlKind::Static, MillimetresText, FieldX + 54, y + 2, PageWidth - FieldX - 60, 10});
 }
 
-// One above the other: the restart button's text is long in several languages.
-constexpr int ButtonsHeight = 34;
-void AddButtons(std::vector<ControlTemplate>& c, int applyId, int restartId, int y) {
-    c.push_back({applyId, ControlKind::PushButton, 7445, Left, y, 120, 14});
-    c.push_back({restartId, ControlKind::PushButton, 7446, Left, y + 17, 170, 14});
-}
-
+constexpr int ButtonsHeight = ApplyButtonsHeight;
 ui::DialogTemplate MakeTray() {
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
-    AddButtons(c, PageControl::Apply, PageControl::Restart, 4);
+    AddApplyButtons(c, PageControl::Apply, PageControl::Restart, 4);
     int y = 8 + ButtonsHeight;
     const int rows = 18;
     c.push_back(
@@ -81,14 +76,14 @@ ui::DialogTemplate MakeTray() {
     y += 6;
     AddRow(c, 2422, 7333, Tray::Priority, ControlKind::ComboDropList, Wide, y += RowHeight);
     y += RowHeight + 12;
-    AddButtons(c, PageControl::ApplyCopy, PageControl::RestartCopy, y);
+    AddApplyButtons(c, PageControl::ApplyCopy, PageControl::RestartCopy, y);
     return {SettingsPageId::TraySettings, PageWidth, y + ButtonsHeight + 4, 0, {}, 9, std::move(c)};
 }
 
 ui::DialogTemplate MakeTcpIp() {
     std::vector<ControlTemplate> c;
     c.push_back({PageControl::FocusSink, ControlKind::Static, 0, 0, 0, 1, 1});
-    AddButtons(c, PageControl::Apply, PageControl::Restart, 4);
+    AddApplyButtons(c, PageControl::Apply, PageControl::Restart, 4);
     int y = 12 + ButtonsHeight;
     AddRow(c, TcpIp::ModeLabel, 7337, TcpIp::Mode, ControlKind::ComboDropList, 90, y);
     AddRow(c, TcpIp::AddressLabel, 7338, TcpIp::Address, ControlKind::IpAddress, 110, y += RowHeight + 2);
