@@ -6,7 +6,6 @@
 #include "toolbox/ui/page/PageHelpers.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
@@ -175,9 +174,6 @@ std::span<const int> ServiceToolsPage::ControlTable() const {
 void ServiceToolsPage::InitPage() {
     SetControlTexts(kTexts);
     const ui::ControlMap& controls = Controls();
-    // The text's extent plus a margin leaves no room for this style's check mark.
-    if (auto* toner = controls.Get<QCheckBox>(Ctl::CustomToner))
-        toner->resize(toner->size().expandedTo(toner->sizeHint()));
     for (const int id : Ctl::Registration)
         FillChoices(controls, id, RegistrationStepValues, ZeroStepText, Values());
     WatchForChanges(Ctl::Registration);

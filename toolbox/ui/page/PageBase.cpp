@@ -5,7 +5,9 @@
 #include "toolbox/ui/page/PageExchange.h"
 #include "toolbox/ui/utilities/ReportList.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -112,7 +114,12 @@ bool PageBase::SetControlTexts(std::span<const ControlTextRow> rows) {
             // The text's extent plus the margins the original platform adds around it.
             const QSize needed =
                 control->fontMetrics().size(Qt::TextShowMnemonic, ui::ControlTextOf(control));
-            control->resize(needed.width() + 15, needed.height() + 4);
+            QSize fitted(needed.width() + 15, needed.height() + 4);
+            // A check box or radio button also needs room for its mark, which this style draws wider.
+            if (qobject_cast<QCheckBox*>(control) != nullptr ||
+                qobject_cast<QRadioButton*>(control) != nullptr)
+                fitted = fitted.expandedTo(control->sizeHint());
+            control->resize(fitted);
         }
     }
     return all;
