@@ -54,7 +54,7 @@ ui::DialogTemplate MakeTray() {
     c.push_back(
         {Tray::Group, ControlKind::GroupBox, 7010, Left, y, PageWidth - 2 * Left, rows * RowHeight + 16});
     y += 12;
-    constexpr int Wide = 146;
+    constexpr int Wide = PageWidth - Left - FieldX - 2; // inside the group's frame
     AddRow(c, 2400, 7334, Tray::MpfMode, ControlKind::ComboDropList, 110, y);
     AddRow(c, 2401, 7335, Tray::MpfPopup, ControlKind::CheckBox, 80, y += RowHeight);
     AddRow(c, 2402, 7319, Tray::MpfSize, ControlKind::ComboDropList, Wide, y += RowHeight);
